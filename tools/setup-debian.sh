@@ -1,10 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Installs what building and testing md5b64 needs beyond the compiler and CMake, on Debian.
-# Does nothing when everything is already there.
+# Does nothing when everything is already there. The program tests take their expected
+# digests from Python's hashlib and base64, so python3 is part of the base set.
 set -eu
 
-packages="g++ cmake ninja-build libgtest-dev $*"
+packages="g++ cmake ninja-build libgtest-dev python3 $*"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
