@@ -93,8 +93,8 @@ void PutPair(const TPairTable& Pairs, std::uint64_t Twelve, char* Out) noexcept 
 
 // RFC 4648, section 4: the final quantum of one or two bytes is padded to four characters.
 // Rest is the number of bytes after the last whole group, at In.
-char* EncodeFinal(const char* Table, const unsigned char* In, std::size_t Rest, bool Padding,
-                  char* Out) noexcept {
+inline char* EncodeFinal(const char* Table, const unsigned char* In, std::size_t Rest, bool Padding,
+                         char* Out) noexcept {
   if (Rest == 1) {
     const unsigned B0 = In[0];
     Out[0] = Table[B0 >> 2];
@@ -462,7 +462,10 @@ std::size_t Base64EncodeInto(std::span<const std::uint8_t> Bytes, std::span<char
     const std::size_t Size = LineSize(Bytes.size(), Form.Padding);
     if (Size > Out.size())
       Raise(TCodingResult{TCodingError::BufferTooSmall, Size, 0});
-    EncodeLine(Form.Alphabet, Bytes.data(), Bytes.size(), Form.Padding, Out.data());
+    const std::size_t Whole = Bytes.size() / 3 * 3;
+    EncodeShort(PairsOf(Form.Alphabet), Bytes.data(), Bytes.size(), Out.data());
+    EncodeFinal(Base64AlphabetChars(Form.Alphabet).data(), Bytes.data() + Whole,
+                Bytes.size() - Whole, Form.Padding, Out.data() + Whole / 3 * 4);
     return Size;
   }
   const TCodingResult Result = TryBase64EncodeInto(Bytes, Out, Form);
