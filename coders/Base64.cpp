@@ -239,6 +239,24 @@ bool IsAsciiWhitespace(unsigned char C) noexcept {
   return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\f';
 }
 
+// Copies up to Most lines of Line characters, each followed by a break of BreakSize (CR LF
+// or LF), from In to Gathered without their breaks; stops before a line without its break.
+// FixedLine is Line when that is known here (the copies are then unrolled), or 0. Returns the
+// number of lines copied.
+template <std::size_t FixedLine, std::size_t BreakSize>
+std::size_t GatherLines(const char* In, std::size_t Most, std::size_t Line,
+                        char* Gathered) noexcept {
+  if constexpr (FixedLine != 0)
+    Line = FixedLine;
+  std::size_t Lines = 0;
+  for (; Lines < Most; ++Lines, In += Line + BreakSize, Gathered += Line) {
+    if (BreakSize == 2 ? In[Line] != '\r' || In[Line + 1] != '\n' : In[Line] != '\n')
+      break;
+    CopyRun(Gathered, In, Line);
+  }
+  return Lines;
+}
+
 // The one decoder of every form. Runs of plain groups go through the bulk decoder; a checked
 // step takes one character at a time where whitespace, line breaks, pads or faults are, and
 // until the next group starts. When Out runs out, the decoder goes on counting, so that the
@@ -295,12 +313,15 @@ TCodingResult DecodeAll(std::string_view Text, std::uint8_t* Out, std::size_t Ro
           std::min(sizeof Gathered / Layout, (Room - Written) / (Layout / 4 * 3));
       std::size_t Lines = 0;
       // Each line is followed by its break and by more text, as an encoder writes it.
-      for (const char* At = In + Pos; Lines < Most && Pos + (Lines + 1) * Stride < End;
-           ++Lines, At += Stride) {
-        if (BreakSize == 2 ? At[Layout] != '\r' || At[Layout + 1] != '\n' : At[Layout] != '\n')
-          break;
-        CopyRun(Gathered + Lines * Layout, At, Layout);
-      }
+      const std::size_t Fit = std::min(Most, (End - Pos - 1) / Stride);
+      if (Layout == Base64MimeLineLength && BreakSize == 2)
+        Lines = GatherLines<Base64MimeLineLength, 2>(In + Pos, Fit, Layout, Gathered);
+      else if (Layout == 64 && BreakSize == 1)
+        Lines = GatherLines<64, 1>(In + Pos, Fit, Layout, Gathered);
+      else if (BreakSize == 2)
+        Lines = GatherLines<0, 2>(In + Pos, Fit, Layout, Gathered);
+      else
+        Lines = GatherLines<0, 1>(In + Pos, Fit, Layout, Gathered);
       if (Lines > 0) {
         const std::size_t Done =
             internal::DecodeGroups(Table.data(), Gathered, Lines * Layout, Out + Written);
