@@ -175,8 +175,8 @@ char* CopyLines(const char*& At, const char* End, std::size_t Line, std::size_t&
     Line = Fixed;
   for (; static_cast<std::size_t>(End - At) >= Line; At += Line) {
     if (Column == Line) {
-      std::memcpy(Out, "\r\n", 2);
-      Out += 2;
+      *Out++ = '\r';
+      *Out++ = '\n';
     }
     CopyRun(Out, At, Line);
     Out += Line;
@@ -222,8 +222,8 @@ void EncodeAll(std::span<const std::uint8_t> Bytes, const TBase64Options& Form, 
       Out = CopyLines<0>(At, PieceEnd, Line, Column, Out);
     while (At != PieceEnd) {
       if (Column == Line) {
-        std::memcpy(Out, "\r\n", 2);
-        Out += 2;
+        *Out++ = '\r';
+        *Out++ = '\n';
         Column = 0;
       }
       const std::size_t Run = std::min(static_cast<std::size_t>(PieceEnd - At), Line - Column);
