@@ -218,6 +218,8 @@ void EncodeAll(std::span<const std::uint8_t> Bytes, const TBase64Options& Form, 
     }
     if (Line == Base64MimeLineLength)
       Out = CopyLines<Base64MimeLineLength>(At, PieceEnd, Line, Column, Out);
+    else if (Line == 64)
+      Out = CopyLines<64>(At, PieceEnd, Line, Column, Out);
     else if (Line >= 16)
       Out = CopyLines<0>(At, PieceEnd, Line, Column, Out);
     while (At != PieceEnd) {
