@@ -74,7 +74,7 @@ constexpr TPairTable MakePairTable(std::string_view Chars) {
 constexpr TPairTable StandardPairs = MakePairTable(StandardChars);
 constexpr TPairTable UrlPairs = MakePairTable(UrlChars);
 
-// Below this many bytes the groups are coded here, one at a time.
+// Below this many bytes the groups are coded here, without the vector coder.
 constexpr std::size_t ShortBytes = 48;
 
 const TPairTable& PairsOf(TBase64Alphabet Alphabet) noexcept {
