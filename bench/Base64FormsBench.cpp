@@ -21,6 +21,9 @@
 namespace md5b64::bench {
 namespace {
 
+// Lines of 64, as PEM has them (with CR LF here).
+constexpr TBase64Options Base64Lines64{TBase64Alphabet::Standard, true, 64};
+
 std::span<const std::uint8_t> BytesSpan(std::size_t Size) {
   const std::string_view Input = Bytes(Size);
   return {reinterpret_cast<const std::uint8_t*>(Input.data()), Input.size()};
@@ -73,6 +76,23 @@ void Decode(benchmark::State& State) {
   State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(Text.size()));
 }
 
+// Text wrapped at 64 with LF alone, as PEM writes it, decoded forgivingly in the one-line
+// form: the decoder finds the lines itself.
+void DecodeLf64(benchmark::State& State) {
+  const auto Size = static_cast<std::size_t>(State.range(0));
+  std::string Text;
+  for (const char C : Base64Encode(BytesSpan(Size / 4 * 3), Base64Lines64))
+    if (C != '\r')
+      Text += C;
+  std::vector<std::uint8_t> Out(Base64DecodedMaxSize(Text.size()));
+  for (auto _ : State) {
+    std::size_t Written = Base64DecodeInto(Text, Out, Base64Standard, TBase64Strictness::Forgiving);
+    benchmark::DoNotOptimize(Written);
+    benchmark::DoNotOptimize(Out.data());
+  }
+  State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(Text.size()));
+}
+
 #if MD5B64_BENCH_OPENSSL
 
 // The strongest one-call MD5 OpenSSL has: EVP_Digest with the EVP_MD fetched once (EVP_Q_digest
@@ -119,6 +139,7 @@ const bool Registered = [] {
   benchmark::RegisterBenchmark("md5b64/Base64Encode/UrlUnpadded", Encode<Base64UrlUnpadded>)
       ->Arg(MiB);
   benchmark::RegisterBenchmark("md5b64/Base64Encode/Mime", Encode<Base64Mime>)->Arg(MiB);
+  benchmark::RegisterBenchmark("md5b64/Base64Encode/Lines64", Encode<Base64Lines64>)->Arg(MiB);
   constexpr auto Strict = TBase64Strictness::Strict;
   constexpr auto Forgiving = TBase64Strictness::Forgiving;
   benchmark::RegisterBenchmark("md5b64/Base64Decode/StrictStandard", Decode<Base64Standard, Strict>)
@@ -133,6 +154,7 @@ const bool Registered = [] {
       ->Arg(MiB);
   benchmark::RegisterBenchmark("md5b64/Base64Decode/ForgivingMime", Decode<Base64Mime, Forgiving>)
       ->Arg(MiB);
+  benchmark::RegisterBenchmark("md5b64/Base64Decode/ForgivingLf64", DecodeLf64)->Arg(MiB);
 #if MD5B64_BENCH_OPENSSL
   benchmark::RegisterBenchmark("OpenSSL/ContentMD5/OneCall", EvpContentMD5)->Arg(3)->Arg(64);
   benchmark::RegisterBenchmark("OpenSSL/Base64Forms/EncodeInto", EvpEncodeInto)->Arg(16);

@@ -14,10 +14,11 @@ PEERS = ("OpenSSL", "OpenSSL-MD5()", "Crypto++")
 PEER_ROW = {"Base64/DecodeText": "Base64/Decode", "Base64/DecodeToStream": "Base64/Decode"}
 # Every Base64 form, encoded and decoded in bulk, faces OpenSSL's one form.
 PEER_ROW.update({f"Base64Encode/{form}": "Base64/Encode"
-                 for form in ("Standard", "StandardUnpadded", "Url", "UrlUnpadded", "Mime")})
+                 for form in ("Standard", "StandardUnpadded", "Url", "UrlUnpadded", "Mime",
+                              "Lines64")})
 PEER_ROW.update({f"Base64Decode/{form}": "Base64/Decode"
                  for form in ("StrictStandard", "StrictUrlUnpadded", "StrictMime",
-                              "ForgivingStandard", "ForgivingMime")})
+                              "ForgivingStandard", "ForgivingMime", "ForgivingLf64")})
 # Rows of sixteen messages at once, "md5b64/<work>/<path>/<size of each>": each path faces the
 # same messages one after the other through the plain path, the single-stream compression.
 LANE_WORKS = ("MD5Many16", "MD5Lanes16")

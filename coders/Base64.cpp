@@ -74,84 +74,162 @@ constexpr TPairTable MakePairTable(std::string_view Chars) {
 constexpr TPairTable StandardPairs = MakePairTable(StandardChars);
 constexpr TPairTable UrlPairs = MakePairTable(UrlChars);
 
-// Below this many bytes the groups are coded here, one at a time.
+// Below this many bytes the groups are coded here, without the vector coder.
 constexpr std::size_t ShortBytes = 48;
 
-// Encodes Bytes on one line at Out, which has room for all of it; returns its length.
-std::size_t EncodeLine(const char* Table, const unsigned char* In, std::size_t Count, bool Padding,
-                       char* Out) noexcept {
-  const std::size_t Whole = Count / 3 * 3;
-  if (Count >= ShortBytes) {
+const TPairTable& PairsOf(TBase64Alphabet Alphabet) noexcept {
+  return Alphabet == TBase64Alphabet::Url ? UrlPairs : StandardPairs;
+}
+
+// The characters of Count bytes on one line.
+constexpr std::size_t LineSize(std::size_t Count, bool Padding) noexcept {
+  const std::size_t Rest = Count % 3;
+  return Count / 3 * 4 + (Rest == 0 ? 0 : Padding ? 4 : Rest + 1);
+}
+
+void PutPair(const TPairTable& Pairs, std::uint64_t Twelve, char* Out) noexcept {
+  std::memcpy(Out, Pairs[Twelve & 4095U].data(), 2);
+}
+
+// RFC 4648, section 4: the final quantum of one or two bytes is padded to four characters.
+// Rest is the number of bytes after the last whole group, at In.
+inline char* EncodeFinal(const char* Table, const unsigned char* In, std::size_t Rest, bool Padding,
+                         char* Out) noexcept {
+  if (Rest == 1) {
+    const unsigned B0 = In[0];
+    Out[0] = Table[B0 >> 2];
+    Out[1] = Table[(B0 & 3U) << 4];
+    if (!Padding)
+      return Out + 2;
+    Out[2] = '=';
+    Out[3] = '=';
+    return Out + 4;
+  }
+  if (Rest == 2) {
+    const unsigned B0 = In[0], B1 = In[1];
+    Out[0] = Table[B0 >> 2];
+    Out[1] = Table[((B0 & 3U) << 4) | (B1 >> 4)];
+    Out[2] = Table[(B1 & 15U) << 2];
+    if (!Padding)
+      return Out + 3;
+    Out[3] = '=';
+    return Out + 4;
+  }
+  return Out;
+}
+
+// The Count / 3 whole groups of a digest or a key, shorter than ShortBytes: the vector
+// coder's set-up would cost more than it saves. Two groups come from one load of eight bytes
+// while eight remain, and each group is two look-ups of 12 bits.
+inline void EncodeShort(const TPairTable& Pairs, const unsigned char* In, std::size_t Count,
+                        char* Out) noexcept {
+  std::size_t At = 0;
+  for (; Count - At >= 8; At += 6, Out += 8) {
+    const unsigned char* P = In + At;
+    // Most significant byte first; compilers make this one load.
+    const std::uint64_t Bits =
+        (static_cast<std::uint64_t>(P[0]) << 56) | (static_cast<std::uint64_t>(P[1]) << 48) |
+        (static_cast<std::uint64_t>(P[2]) << 40) | (static_cast<std::uint64_t>(P[3]) << 32) |
+        (static_cast<std::uint64_t>(P[4]) << 24) | (static_cast<std::uint64_t>(P[5]) << 16) |
+        (static_cast<std::uint64_t>(P[6]) << 8) | P[7];
+    PutPair(Pairs, Bits >> 52, Out);
+    PutPair(Pairs, Bits >> 40, Out + 2);
+    PutPair(Pairs, Bits >> 28, Out + 4);
+    PutPair(Pairs, Bits >> 16, Out + 6);
+  }
+  for (; Count - At >= 3; At += 3, Out += 4) {
+    const std::uint32_t Bits = (static_cast<std::uint32_t>(In[At]) << 16) |
+                               (static_cast<std::uint32_t>(In[At + 1]) << 8) | In[At + 2];
+    PutPair(Pairs, Bits >> 12, Out);
+    PutPair(Pairs, Bits, Out + 2);
+  }
+}
+
+// Encodes Count bytes on one line at Out, which has room for all of it; returns its end.
+inline char* EncodeLine(TBase64Alphabet Alphabet, const unsigned char* In, std::size_t Count,
+                        bool Padding, char* Out) noexcept {
+  const char* Table = Base64AlphabetChars(Alphabet).data();
+  const std::size_t Groups = Count / 3;
+  if (Count >= ShortBytes)
     internal::EncodeGroups(Table, In, Count, Out);
-  } else {
-    // A digest or a key: the vector coder's tables would cost more than they save.
-    const TPairTable& Pairs = Table == UrlChars.data() ? UrlPairs : StandardPairs;
-    for (std::size_t At = 0; At < Whole; At += 3, Out += 4) {
-      const std::uint32_t Bits = (static_cast<std::uint32_t>(In[At]) << 16) |
-                                 (static_cast<std::uint32_t>(In[At + 1]) << 8) | In[At + 2];
-      std::memcpy(Out, Pairs[Bits >> 12].data(), 2);
-      std::memcpy(Out + 2, Pairs[Bits & 4095U].data(), 2);
+  else
+    EncodeShort(PairsOf(Alphabet), In, Count, Out);
+  return EncodeFinal(Table, In + 3 * Groups, Count - 3 * Groups, Padding, Out + 4 * Groups);
+}
+
+// Copies Count characters, at least 16, in moves of 16 that the compiler keeps inline; the
+// last move overlaps the one before. For line-sized runs a call of memcpy costs more.
+inline void CopyRun(char* Out, const char* In, std::size_t Count) noexcept {
+  for (std::size_t At = 0; At + 16 < Count; At += 16)
+    std::memcpy(Out + At, In + At, 16);
+  std::memcpy(Out + Count - 16, In + Count - 16, 16);
+}
+
+// Copies the whole lines of Line characters from At on to Out, each after CR LF where a
+// line ends at Column; Fixed is Line when that is known here (the copy is then unrolled), or
+// 0. Returns the end at Out; At and Column move on.
+template <std::size_t Fixed>
+char* CopyLines(const char*& At, const char* End, std::size_t Line, std::size_t& Column,
+                char* Out) noexcept {
+  if constexpr (Fixed != 0)
+    Line = Fixed;
+  for (; static_cast<std::size_t>(End - At) >= Line; At += Line) {
+    if (Column == Line) {
+      *Out++ = '\r';
+      *Out++ = '\n';
     }
-    Out -= Whole / 3 * 4;
+    CopyRun(Out, At, Line);
+    Out += Line;
+    Column = Line;
   }
-  char* End = Out + Whole / 3 * 4;
-  // RFC 4648, section 4: the final quantum of one or two bytes is padded to four characters.
-  switch (Count - Whole) {
-  case 1: {
-    const unsigned B0 = In[Whole];
-    *End++ = Table[B0 >> 2];
-    *End++ = Table[(B0 & 3U) << 4];
-    if (Padding) {
-      *End++ = '=';
-      *End++ = '=';
-    }
-    break;
-  }
-  case 2: {
-    const unsigned B0 = In[Whole], B1 = In[Whole + 1];
-    *End++ = Table[B0 >> 2];
-    *End++ = Table[((B0 & 3U) << 4) | (B1 >> 4)];
-    *End++ = Table[(B1 & 15U) << 2];
-    if (Padding)
-      *End++ = '=';
-    break;
-  }
-  default:
-    break;
-  }
-  return static_cast<std::size_t>(End - Out);
+  return Out;
 }
 
 // Encodes into Out, which has room for exactly Size characters (from EncodedSizeOrNone).
 void EncodeAll(std::span<const std::uint8_t> Bytes, const TBase64Options& Form, char* Out,
                std::size_t Size) noexcept {
-  const char* Table = Base64AlphabetChars(Form.Alphabet).data();
   const std::size_t Line = Form.LineLength;
+  const unsigned char* In = Bytes.data();
+  std::size_t Left = Bytes.size();
   if (Line == 0 || Size <= Line) {
-    EncodeLine(Table, Bytes.data(), Bytes.size(), Form.Padding, Out);
+    EncodeLine(Form.Alphabet, In, Left, Form.Padding, Out);
     return;
   }
   // Wrapped: pieces are coded on one line into a buffer of our own, in bulk, and copied out
-  // a line at a time. Coding each line where it goes would call the bulk coder for every 57
-  // bytes, where it spends a good part of its time starting up and finishing off.
+  // a line at a time. Coding each line where it goes would call the bulk coder for every
+  // line, where it spends most of its time starting up and finishing off.
   constexpr std::size_t PieceBytes = 3 * 1024;
   char Piece[PieceBytes / 3 * 4 + 4];
-  const unsigned char* In = Bytes.data();
-  std::size_t Left = Bytes.size(), Column = 0;
+  std::size_t Column = 0;
   while (Left > 0) {
     // The last piece takes the final group with its pads.
     const std::size_t Take = Left <= PieceBytes + 2 ? Left : PieceBytes;
-    const std::size_t Chars = EncodeLine(Table, In, Take, Form.Padding, Piece);
+    const char* PieceEnd = EncodeLine(Form.Alphabet, In, Take, Form.Padding, Piece);
     In += Take;
     Left -= Take;
-    for (std::size_t At = 0; At < Chars;) {
+    const char* At = Piece;
+    // The rest of the line that the last piece left open.
+    if (Column != 0) {
+      const std::size_t Run = std::min(static_cast<std::size_t>(PieceEnd - At), Line - Column);
+      std::memcpy(Out, At, Run);
+      Out += Run;
+      At += Run;
+      Column += Run;
+    }
+    if (Line == Base64MimeLineLength)
+      Out = CopyLines<Base64MimeLineLength>(At, PieceEnd, Line, Column, Out);
+    else if (Line == 64)
+      Out = CopyLines<64>(At, PieceEnd, Line, Column, Out);
+    else if (Line >= 16)
+      Out = CopyLines<0>(At, PieceEnd, Line, Column, Out);
+    while (At != PieceEnd) {
       if (Column == Line) {
         *Out++ = '\r';
         *Out++ = '\n';
         Column = 0;
       }
-      const std::size_t Run = std::min(Chars - At, Line - Column);
-      std::memcpy(Out, Piece + At, Run);
+      const std::size_t Run = std::min(static_cast<std::size_t>(PieceEnd - At), Line - Column);
+      std::memcpy(Out, At, Run);
       Out += Run;
       At += Run;
       Column += Run;
@@ -161,6 +239,24 @@ void EncodeAll(std::span<const std::uint8_t> Bytes, const TBase64Options& Form, 
 
 bool IsAsciiWhitespace(unsigned char C) noexcept {
   return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\f';
+}
+
+// Copies up to Most lines of Line characters, each followed by a break of BreakSize (CR LF
+// or LF), from In to Gathered without their breaks; stops before a line without its break.
+// FixedLine is Line when that is known here (the copies are then unrolled), or 0. Returns the
+// number of lines copied.
+template <std::size_t FixedLine, std::size_t BreakSize>
+std::size_t GatherLines(const char* In, std::size_t Most, std::size_t Line,
+                        char* Gathered) noexcept {
+  if constexpr (FixedLine != 0)
+    Line = FixedLine;
+  std::size_t Lines = 0;
+  for (; Lines < Most; ++Lines, In += Line + BreakSize, Gathered += Line) {
+    if (BreakSize == 2 ? In[Line] != '\r' || In[Line + 1] != '\n' : In[Line] != '\n')
+      break;
+    CopyRun(Gathered, In, Line);
+  }
+  return Lines;
 }
 
 // The one decoder of every form. Runs of plain groups go through the bulk decoder; a checked
@@ -196,28 +292,38 @@ TCodingResult DecodeAll(std::string_view Text, std::uint8_t* Out, std::size_t Ro
     ++Needed;
   };
 
-  // Text laid out in the form's lines, whole groups to a line, goes a few dozen lines at a
-  // time: gathered without their line breaks, then one call of the bulk decoder. A call per
-  // line would spend about as long setting the decoder up as decoding.
-  const std::size_t Layout = Form.LineLength;
-  const bool Gather = Layout != 0 && Layout % 4 == 0 && Layout <= 1024;
+  // Text laid out in lines of whole groups, each followed by the same break, goes a few
+  // dozen lines at a time: gathered without their breaks, then one call of the bulk decoder.
+  // A call per line would spend about as long setting the decoder up as decoding. Strict
+  // forms know their lines; forgiving decoding takes them from the text, from the last line
+  // that ended in a lone CR LF or LF.
+  std::size_t Layout = 0, BreakSize = 2;
+  const auto CanGather = [](std::size_t Length) noexcept {
+    return Length >= 16 && Length % 4 == 0 && Length <= 1024;
+  };
+  if (Strict && CanGather(Form.LineLength))
+    Layout = Form.LineLength;
+  // Where the current line of a forgiving text started: just after whitespace, or at 0.
+  std::size_t LineStart = 0;
   char Gathered[4096];
 
   while (Pos < End) {
-    if (Gather && Quantum == 0 && Pads == 0 && !Overflow &&
-        (Strict ? Column == 0
-                : Pos == 0 || (Pos >= 2 && In[Pos - 2] == '\r' && In[Pos - 1] == '\n'))) {
-      const std::size_t Stride = Layout + 2;
+    if (Layout != 0 && Quantum == 0 && Pads == 0 && !Overflow &&
+        (Strict ? Column == 0 : Pos == LineStart)) {
+      const std::size_t Stride = Layout + BreakSize;
       const std::size_t Most =
           std::min(sizeof Gathered / Layout, (Room - Written) / (Layout / 4 * 3));
       std::size_t Lines = 0;
-      // Each line is followed by CR LF and by more text, as the encoder writes it.
-      for (const char* At = In + Pos; Lines < Most && Pos + (Lines + 1) * Stride < End;
-           ++Lines, At += Stride) {
-        if (At[Layout] != '\r' || At[Layout + 1] != '\n')
-          break;
-        std::memcpy(Gathered + Lines * Layout, At, Layout);
-      }
+      // Each line is followed by its break and by more text, as an encoder writes it.
+      const std::size_t Fit = std::min(Most, (End - Pos - 1) / Stride);
+      if (Layout == Base64MimeLineLength && BreakSize == 2)
+        Lines = GatherLines<Base64MimeLineLength, 2>(In + Pos, Fit, Layout, Gathered);
+      else if (Layout == 64 && BreakSize == 1)
+        Lines = GatherLines<64, 1>(In + Pos, Fit, Layout, Gathered);
+      else if (BreakSize == 2)
+        Lines = GatherLines<0, 2>(In + Pos, Fit, Layout, Gathered);
+      else
+        Lines = GatherLines<0, 1>(In + Pos, Fit, Layout, Gathered);
       if (Lines > 0) {
         const std::size_t Done =
             internal::DecodeGroups(Table.data(), Gathered, Lines * Layout, Out + Written);
@@ -225,6 +331,7 @@ TCodingResult DecodeAll(std::string_view Text, std::uint8_t* Out, std::size_t Ro
         // again below, where the fault is found.
         const std::size_t Whole = Done / Layout;
         Pos += Whole * Stride;
+        LineStart = Pos;
         Written += Whole * (Layout / 4 * 3);
         Needed += Whole * (Layout / 4 * 3);
         if (Whole == Lines)
@@ -290,8 +397,17 @@ TCodingResult DecodeAll(std::string_view Text, std::uint8_t* Out, std::size_t Ro
       ++Pads;
     } else if (!Strict && IsAsciiWhitespace(C)) {
       // The whole run, so that the bulk decoder is called again once, on the next data.
+      const std::size_t RunStart = Pos;
       while (++Pos < End && IsAsciiWhitespace(static_cast<unsigned char>(In[Pos])))
         ;
+      // A line of whole groups ended by a lone break: the next lines may be laid out alike.
+      const std::size_t Run = Pos - RunStart;
+      if (Quantum == 0 && Pads == 0 && CanGather(RunStart - LineStart) &&
+          ((Run == 1 && C == '\n') || (Run == 2 && C == '\r' && In[RunStart + 1] == '\n'))) {
+        Layout = RunStart - LineStart;
+        BreakSize = Run;
+      }
+      LineStart = Pos;
       continue;
     } else if (Line != 0 && (C == '\r' || C == '\n')) {
       return Fail(TCodingError::MisplacedLineBreak, Pos);
@@ -364,6 +480,17 @@ std::string Base64Encode(std::string_view Text, const TBase64Options& Form) {
 
 std::size_t Base64EncodeInto(std::span<const std::uint8_t> Bytes, std::span<char> Out,
                              const TBase64Options& Form) {
+  // One short line, as for a digest: straight to the coder.
+  if (Form.LineLength == 0 && Bytes.size() < ShortBytes) {
+    const std::size_t Size = LineSize(Bytes.size(), Form.Padding);
+    if (Size > Out.size())
+      Raise(TCodingResult{TCodingError::BufferTooSmall, Size, 0});
+    const std::size_t Whole = Bytes.size() / 3 * 3;
+    EncodeShort(PairsOf(Form.Alphabet), Bytes.data(), Bytes.size(), Out.data());
+    EncodeFinal(Base64AlphabetChars(Form.Alphabet).data(), Bytes.data() + Whole,
+                Bytes.size() - Whole, Form.Padding, Out.data() + Whole / 3 * 4);
+    return Size;
+  }
   const TCodingResult Result = TryBase64EncodeInto(Bytes, Out, Form);
   if (!Result)
     Raise(Result);
@@ -375,12 +502,7 @@ TCodingResult TryBase64EncodeInto(std::span<const std::uint8_t> Bytes, std::span
   const std::size_t Size = EncodedSizeOrNone(Bytes.size(), Form);
   if (Size == NoSize || Size > Out.size())
     return TCodingResult{TCodingError::BufferTooSmall, Size, 0};
-  // One line, as for a digest: straight to the coder.
-  if (Form.LineLength == 0)
-    EncodeLine(Base64AlphabetChars(Form.Alphabet).data(), Bytes.data(), Bytes.size(), Form.Padding,
-               Out.data());
-  else
-    EncodeAll(Bytes, Form, Out.data(), Size);
+  EncodeAll(Bytes, Form, Out.data(), Size);
   return TCodingResult{TCodingError::None, 0, Size};
 }
 

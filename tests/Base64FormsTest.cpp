@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#ifdef MD5B64_TEST_WITH_OPENSSL
+#include <openssl/evp.h>
+#endif
+
 namespace md5b64 {
 namespace {
 
@@ -472,6 +476,180 @@ TEST(Base64FormsTest, AlphabetsHoldSixtyFourDifferentCharacters) {
   EXPECT_EQ(Base64AlphabetChars(TBase64Alphabet::Url),
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
 }
+
+#ifdef MD5B64_TEST_WITH_OPENSSL
+// OpenSSL's one-line text of Bytes in Form's alphabet and padding (EVP_EncodeBlock writes the
+// standard padded form; the URL-safe one differs in two characters, the unpadded one lacks
+// the pads), cut every Form.LineLength characters and joined with CR LF.
+std::string OpenSSLText(std::string_view Bytes, const TBase64Options& Form) {
+  std::string Text(4 * ((Bytes.size() + 2) / 3) + 1, '\0');
+  const int Size = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(Text.data()),
+                                   reinterpret_cast<const unsigned char*>(Bytes.data()),
+                                   static_cast<int>(Bytes.size()));
+  Text.resize(static_cast<std::size_t>(Size));
+  std::string Line;
+  for (const char C : Text) {
+    if (C == '=' && !Form.Padding)
+      continue;
+    Line += Form.Alphabet == TBase64Alphabet::Url && C == '+'   ? '-'
+            : Form.Alphabet == TBase64Alphabet::Url && C == '/' ? '_'
+                                                                : C;
+  }
+  if (Form.LineLength == 0)
+    return Line;
+  std::string Wrapped;
+  for (std::size_t At = 0; At < Line.size(); At += Form.LineLength)
+    Wrapped += (At == 0 ? "" : "\r\n") + Line.substr(At, Form.LineLength);
+  return Wrapped;
+}
+
+// Random bytes of Size.
+std::string RandomBytes(std::mt19937& Random, std::size_t Size) {
+  std::string Bytes(Size, '\0');
+  for (char& Byte : Bytes)
+    Byte = static_cast<char>(Random());
+  return Bytes;
+}
+
+// Short inputs, a digest or a key, take their own path into a buffer: every length up to
+// past where the bulk coder takes over, in the four one-line forms, with the bytes after the
+// text left alone and a buffer one short refused with nothing written.
+TEST(Base64FormsTest, ShortInputsIntoABufferAgreeWithOpenSSL) {
+  std::mt19937 Random(1616);
+  for (std::size_t Size = 0; Size <= 64; ++Size) {
+    const std::string Bytes = RandomBytes(Random, Size);
+    for (const TBase64Options& Form :
+         {Base64Standard, Base64StandardUnpadded, Base64Url, Base64UrlUnpadded}) {
+      SCOPED_TRACE(FormName(Form) + " of hex " + test::ToHex(Bytes));
+      const std::string Expected = OpenSSLText(Bytes, Form);
+      std::string Out(Expected.size() + 8, '#');
+      EXPECT_EQ(Base64EncodeInto(BytesOf(Bytes), Out, Form), Expected.size());
+      EXPECT_EQ(Out, Expected + "########");
+      std::string Exact(Expected.size(), '#');
+      const TCodingResult Result = TryBase64EncodeInto(BytesOf(Bytes), Exact, Form);
+      EXPECT_TRUE(Result.Ok());
+      EXPECT_EQ(Result.Size, Expected.size());
+      EXPECT_EQ(Exact, Expected);
+      if (Expected.empty())
+        continue;
+      std::string Short(Expected.size() - 1, '#');
+      const TCodingResult Refused = TryBase64EncodeInto(BytesOf(Bytes), Short, Form);
+      EXPECT_EQ(Refused.Error, TCodingError::BufferTooSmall);
+      EXPECT_EQ(Refused.Position, Expected.size());
+      try {
+        Base64EncodeInto(BytesOf(Bytes), Short, Form);
+        ADD_FAILURE() << "no exception";
+      } catch (const EIdCodingError& Error) {
+        EXPECT_EQ(Error.Kind(), TCodingError::BufferTooSmall);
+        EXPECT_EQ(Error.Position(), Expected.size());
+      }
+      EXPECT_EQ(Short, std::string(Expected.size() - 1, '#')) << "nothing is written";
+    }
+  }
+}
+
+// Every line length from 1 to 80, with inputs that fill one to three lines exactly, fall a
+// few bytes short or run a few over, in forms that change with the line length: the text,
+// the exact buffer, and back in both strictnesses.
+TEST(Base64FormsTest, WrappedEncodingAtEveryLineLengthAgreesWithOpenSSL) {
+  std::mt19937 Random(2045);
+  for (std::size_t Line = 1; Line <= 80; ++Line) {
+    const TBase64Options Form{Line % 3 == 0 ? TBase64Alphabet::Url : TBase64Alphabet::Standard,
+                              Line % 2 == 0, Line};
+    for (std::size_t Lines = 1; Lines <= 3; ++Lines) {
+      const std::size_t Full = Lines * Line * 3 / 4;
+      for (std::size_t Size = Full < 4 ? 0 : Full - 4; Size <= Full + 4; ++Size) {
+        const std::string Bytes = RandomBytes(Random, Size);
+        SCOPED_TRACE(FormName(Form) + ", " + std::to_string(Size) + " bytes");
+        const std::string Expected = OpenSSLText(Bytes, Form);
+        ASSERT_EQ(Base64Encode(Bytes, Form), Expected);
+        EXPECT_EQ(Base64EncodedSize(Size, Form), Expected.size());
+        std::string Out(Expected.size() + 2, '#');
+        EXPECT_EQ(Base64EncodeInto(BytesOf(Bytes), Out, Form), Expected.size());
+        EXPECT_EQ(Out, Expected + "##");
+        EXPECT_EQ(TextOf(Base64Decode(Expected, Form, Strict)), Bytes);
+        EXPECT_EQ(TextOf(Base64Decode(Expected, Form, Forgiving)), Bytes);
+      }
+    }
+  }
+  // Long inputs, over the size of the pieces the encoder works in.
+  for (const std::size_t Line : {4U, 10U, 64U, 76U, 77U}) {
+    const TBase64Options Form{TBase64Alphabet::Standard, true, Line};
+    for (const std::size_t Size : {3071U, 3072U, 3073U, 3074U, 3075U, 10000U}) {
+      const std::string Bytes = RandomBytes(Random, Size);
+      SCOPED_TRACE(FormName(Form) + ", " + std::to_string(Size) + " bytes");
+      EXPECT_EQ(Base64Encode(Bytes, Form), OpenSSLText(Bytes, Form));
+    }
+  }
+}
+
+// Wrapped text with CR LF, LF alone, or both by turns: forgiving decoding in any form, and
+// a fault set into a line is found at its place whichever way the lines end and whether the
+// form's own line length matches.
+TEST(Base64FormsTest, WrappedTextDecodesWithAnyLineBreaks) {
+  std::mt19937 Random(4648);
+  const std::string Bytes = RandomBytes(Random, 6000);
+  const std::string Line = OpenSSLText(Bytes, Base64Standard);
+  struct TLayout {
+    std::size_t Length;
+    std::string_view Breaks; // by turns
+  } const Layouts[] = {{76, "\r\n"}, {64, "\n"}, {76, "\r\n|\n"}, {72, "\n|\r\n"}};
+  for (const TLayout& Layout : Layouts) {
+    std::vector<std::string> Breaks;
+    for (std::size_t At = 0; At <= Layout.Breaks.size();) {
+      const std::size_t Bar = std::min(Layout.Breaks.find('|', At), Layout.Breaks.size());
+      Breaks.emplace_back(Layout.Breaks.substr(At, Bar - At));
+      At = Bar + 1;
+    }
+    std::string Text;
+    std::vector<std::size_t> Starts; // where each line starts in Text
+    for (std::size_t At = 0, Count = 0; At < Line.size(); At += Layout.Length, ++Count) {
+      if (At != 0)
+        Text += Breaks[Count % Breaks.size()];
+      Starts.push_back(Text.size());
+      Text += Line.substr(At, Layout.Length);
+    }
+    SCOPED_TRACE(std::to_string(Layout.Length) + " " + test::ToHex(Layout.Breaks));
+    for (const TBase64Options& Form : {Base64Standard, Base64Mime})
+      EXPECT_EQ(TextOf(Base64Decode(Text, Form, Forgiving)), Bytes);
+    // Strictly, only the form's own layout is good.
+    std::vector<std::uint8_t> Out;
+    const TCodingResult AsMime = TryBase64Decode(Text, Out, Base64Mime, Strict);
+    if (Layout.Length == 76 && Breaks.size() == 1) {
+      EXPECT_TRUE(AsMime.Ok());
+    } else {
+      EXPECT_EQ(AsMime.Error, TCodingError::MisplacedLineBreak);
+      // The first break is not CR LF after 76 characters.
+      const std::size_t FirstOdd = std::min<std::size_t>(Layout.Length, 76);
+      EXPECT_EQ(AsMime.Position, FirstOdd);
+    }
+    // Faults in the first, a middle and the last line, at their start, middle and end.
+    for (const std::size_t LineNo : {std::size_t{0}, Starts.size() / 2, Starts.size() - 2}) {
+      for (const std::size_t Column :
+           {std::size_t{0}, std::size_t{37}, std::size_t{38}, Layout.Length - 1}) {
+        const std::size_t At = Starts[LineNo] + Column;
+        for (const char Fault : {'!', '='}) {
+          std::string Bad = Text;
+          Bad[At] = Fault;
+          const TCodingError Kind =
+              Fault == '!' ? TCodingError::InvalidCharacter : TCodingError::MisplacedPad;
+          // A pad after two or three characters of a group may end it: the fault is then
+          // the next character, on the next line where the pad ends one.
+          const std::size_t Expected = Fault == '!' || Column % 4 < 2 ? At
+                                       : Column + 1 == Layout.Length  ? Starts[LineNo + 1]
+                                                                      : At + 1;
+          SCOPED_TRACE("fault " + std::string(1, Fault) + " at " + std::to_string(At));
+          for (const TBase64Options& Form : {Base64Standard, Base64Mime}) {
+            const TCodingResult Result = TryBase64Decode(Bad, Out, Form, Forgiving);
+            EXPECT_EQ(Result.Error, Kind);
+            EXPECT_EQ(Result.Position, Expected);
+          }
+        }
+      }
+    }
+  }
+}
+#endif
 
 } // namespace
 } // namespace md5b64
