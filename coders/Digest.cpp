@@ -20,27 +20,39 @@ constexpr std::size_t Md2BlockSize = 16;
 
 using TCompress = void (*)(TChain&, const unsigned char*) noexcept;
 
-template <TCompress Compress>
-void MdUpdate(internal::TMdDigestState& State, const std::uint8_t* Data,
-              std::size_t Size) noexcept {
+template <internal::TMdAlgorithm Algorithm>
+constexpr TCompress CompressOf =
+    Algorithm == internal::TMdAlgorithm::MD5 ? internal::CompressMD5 : internal::CompressMD4;
+
+// Feeds Size bytes at Data to State, which holds the block not yet full and the count of
+// bytes fed; Step takes each whole block in turn.
+template <std::size_t BlockSize, class TState, class TStep>
+void FeedBlocks(TState& State, const std::uint8_t* Data, std::size_t Size, TStep Step) noexcept {
   if (Size == 0)
     return;
-  const auto Fill = static_cast<std::size_t>(State.Length % MdBlockSize);
+  const auto Fill = static_cast<std::size_t>(State.Length % BlockSize);
   State.Length += Size;
   if (Fill != 0) {
-    const std::size_t Take = std::min(MdBlockSize - Fill, Size);
+    const std::size_t Take = std::min(BlockSize - Fill, Size);
     std::memcpy(State.Block.data() + Fill, Data, Take);
-    if (Fill + Take < MdBlockSize)
+    if (Fill + Take < BlockSize)
       return;
-    Compress(State.Chain, State.Block.data());
+    Step(State.Block.data());
     Data += Take;
     Size -= Take;
   }
   // Whole blocks straight from the caller's bytes: no copy.
-  for (; Size >= MdBlockSize; Data += MdBlockSize, Size -= MdBlockSize)
-    Compress(State.Chain, Data);
+  for (; Size >= BlockSize; Data += BlockSize, Size -= BlockSize)
+    Step(Data);
   if (Size != 0)
     std::memcpy(State.Block.data(), Data, Size);
+}
+
+template <TCompress Compress>
+void MdUpdate(internal::TMdDigestState& State, const std::uint8_t* Data,
+              std::size_t Size) noexcept {
+  FeedBlocks<MdBlockSize>(State, Data, Size,
+                          [&State](const std::uint8_t* Block) { Compress(State.Chain, Block); });
 }
 
 // The last block or two of a copy of the state; the caller's state stays as it was.
@@ -73,23 +85,8 @@ void Md2Block(internal::TMd2DigestState& State, const std::uint8_t* Block) noexc
 
 void Md2Update(internal::TMd2DigestState& State, const std::uint8_t* Data,
                std::size_t Size) noexcept {
-  if (Size == 0)
-    return;
-  const auto Fill = static_cast<std::size_t>(State.Length % Md2BlockSize);
-  State.Length += Size;
-  if (Fill != 0) {
-    const std::size_t Take = std::min(Md2BlockSize - Fill, Size);
-    std::memcpy(State.Block.data() + Fill, Data, Take);
-    if (Fill + Take < Md2BlockSize)
-      return;
-    Md2Block(State, State.Block.data());
-    Data += Take;
-    Size -= Take;
-  }
-  for (; Size >= Md2BlockSize; Data += Md2BlockSize, Size -= Md2BlockSize)
-    Md2Block(State, Data);
-  if (Size != 0)
-    std::memcpy(State.Block.data(), Data, Size);
+  FeedBlocks<Md2BlockSize>(State, Data, Size,
+                           [&State](const std::uint8_t* Block) { Md2Block(State, Block); });
 }
 
 TDigestBytes Md2Finish(internal::TMd2DigestState State) noexcept {
@@ -135,33 +132,25 @@ TDigestBytes MD2Of(std::string_view Data) noexcept {
   return MD2Of(std::span<const std::uint8_t>(BytesOf(Data), Data.size()));
 }
 
-void TMD5Digest::Update(std::span<const std::uint8_t> Data) noexcept {
-  MdUpdate<internal::CompressMD5>(FState, Data.data(), Data.size());
+template <internal::TMdAlgorithm Algorithm>
+void TMdDigest<Algorithm>::Update(std::span<const std::uint8_t> Data) noexcept {
+  MdUpdate<CompressOf<Algorithm>>(FState, Data.data(), Data.size());
 }
-void TMD5Digest::Update(std::string_view Data) noexcept {
-  MdUpdate<internal::CompressMD5>(FState, BytesOf(Data), Data.size());
+template <internal::TMdAlgorithm Algorithm>
+void TMdDigest<Algorithm>::Update(std::string_view Data) noexcept {
+  MdUpdate<CompressOf<Algorithm>>(FState, BytesOf(Data), Data.size());
 }
-void TMD5Digest::Reset() noexcept {
+template <internal::TMdAlgorithm Algorithm> void TMdDigest<Algorithm>::Reset() noexcept {
   FState = {};
   FState.Chain = InitialChainState;
 }
-TDigestBytes TMD5Digest::Finish() const noexcept {
-  return MdFinish<internal::CompressMD5>(FState);
+template <internal::TMdAlgorithm Algorithm>
+TDigestBytes TMdDigest<Algorithm>::Finish() const noexcept {
+  return MdFinish<CompressOf<Algorithm>>(FState);
 }
 
-void TMD4Digest::Update(std::span<const std::uint8_t> Data) noexcept {
-  MdUpdate<internal::CompressMD4>(FState, Data.data(), Data.size());
-}
-void TMD4Digest::Update(std::string_view Data) noexcept {
-  MdUpdate<internal::CompressMD4>(FState, BytesOf(Data), Data.size());
-}
-void TMD4Digest::Reset() noexcept {
-  FState = {};
-  FState.Chain = InitialChainState;
-}
-TDigestBytes TMD4Digest::Finish() const noexcept {
-  return MdFinish<internal::CompressMD4>(FState);
-}
+template class TMdDigest<internal::TMdAlgorithm::MD5>;
+template class TMdDigest<internal::TMdAlgorithm::MD4>;
 
 void TMD2Digest::Update(std::span<const std::uint8_t> Data) noexcept {
   Md2Update(FState, Data.data(), Data.size());

@@ -48,12 +48,17 @@ struct MD5B64_API TMd2DigestState {
 
 } // namespace internal
 
-/// MD5 (RFC 1321) of data that arrives in pieces. A plain value of about 90 bytes: no
-/// allocation, copyable, so that a common prefix is digested once and the copies go on
-/// separately. One object must not be used from two threads at once; copies may.
-class MD5B64_API TMD5Digest {
+namespace internal {
+enum class TMdAlgorithm { MD4, MD5 };
+} // namespace internal
+
+/// MD4 or MD5 of data that arrives in pieces: TMD5Digest and TMD4Digest below. A plain value
+/// of about 90 bytes: no allocation, copyable, so that a common prefix is digested once and
+/// the copies go on separately. One object must not be used from two threads at once;
+/// copies may.
+template <internal::TMdAlgorithm Algorithm> class MD5B64_API TMdDigest {
 public:
-  TMD5Digest() noexcept { Reset(); }
+  TMdDigest() noexcept { Reset(); }
   void Update(std::string_view Data) noexcept;
   void Update(std::span<const std::uint8_t> Data) noexcept;
   /// The digest of everything fed since construction or the last Reset. The object is not
@@ -68,19 +73,14 @@ private:
   internal::TMdDigestState FState;
 };
 
-/// MD4 (RFC 1320) in pieces, as TMD5Digest.
-class MD5B64_API TMD4Digest {
-public:
-  TMD4Digest() noexcept { Reset(); }
-  void Update(std::string_view Data) noexcept;
-  void Update(std::span<const std::uint8_t> Data) noexcept;
-  TDigestBytes Finish() const noexcept;
-  void Reset() noexcept;
-  std::uint64_t Length() const noexcept { return FState.Length; }
+// Both are built once, in the library.
+extern template class TMdDigest<internal::TMdAlgorithm::MD5>;
+extern template class TMdDigest<internal::TMdAlgorithm::MD4>;
 
-private:
-  internal::TMdDigestState FState;
-};
+/// MD5 (RFC 1321) in pieces.
+using TMD5Digest = TMdDigest<internal::TMdAlgorithm::MD5>;
+/// MD4 (RFC 1320) in pieces.
+using TMD4Digest = TMdDigest<internal::TMdAlgorithm::MD4>;
 
 /// MD2 (RFC 1319) in pieces, as TMD5Digest. The first MD2 digest in a process builds a
 /// 64 KiB table once (thread-safely); later ones share it read-only.

@@ -35,25 +35,27 @@ constexpr TMd5LaneMask Bit(std::size_t Lane) noexcept {
   return TMd5LaneMask{1} << Lane;
 }
 
-// Compresses, for every lane in Active, Blocks[L] blocks from Data[L] on, all lanes together
-// while they have blocks left; Data and Blocks move on past what was compressed.
-void CompressRuns(TMd5LaneStates& States, const unsigned char* (&Data)[Md5LaneCount],
-                  std::size_t (&Blocks)[Md5LaneCount], TMd5LaneMask Active) noexcept {
-  while (Active != 0) {
-    std::size_t Run = std::numeric_limits<std::size_t>::max();
-    for (std::size_t L = 0; L < Md5LaneCount; ++L)
-      if ((Active & Bit(L)) != 0)
-        Run = std::min(Run, Blocks[L]);
-    internal::Md5LanesCompress(States, Data, Active, Run);
-    for (std::size_t L = 0; L < Md5LaneCount; ++L) {
-      if ((Active & Bit(L)) == 0)
-        continue;
-      Data[L] += 64 * Run;
-      Blocks[L] -= Run;
-      if (Blocks[L] == 0)
-        Active &= ~Bit(L);
-    }
+// Compresses, for every lane in Active, as many blocks as the lane with the fewest has left,
+// all lanes together; Data and Blocks move on past them. Returns the lanes that have none
+// left.
+TMd5LaneMask CompressShortestRun(TMd5LaneStates& States, const unsigned char* (&Data)[Md5LaneCount],
+                                 std::size_t (&Blocks)[Md5LaneCount],
+                                 TMd5LaneMask Active) noexcept {
+  std::size_t Run = std::numeric_limits<std::size_t>::max();
+  for (std::size_t L = 0; L < Md5LaneCount; ++L)
+    if ((Active & Bit(L)) != 0)
+      Run = std::min(Run, Blocks[L]);
+  internal::Md5LanesCompress(States, Data, Active, Run);
+  TMd5LaneMask Done = 0;
+  for (std::size_t L = 0; L < Md5LaneCount; ++L) {
+    if ((Active & Bit(L)) == 0)
+      continue;
+    Data[L] += 64 * Run;
+    Blocks[L] -= Run;
+    if (Blocks[L] == 0)
+      Done |= Bit(L);
   }
+  return Done;
 }
 
 template <class TMessage>
@@ -103,17 +105,9 @@ void DigestMany(std::span<const TMessage> Messages, std::span<TDigestBytes> Dige
   // NOLINTNEXTLINE(bugprone-infinite-loop): TakeNext and EnterTail change Active by reference.
   while (Active != 0) {
     // As far as the lane that runs out first, then that lane moves on.
-    std::size_t Run = std::numeric_limits<std::size_t>::max();
-    for (std::size_t L = 0; L < Md5LaneCount; ++L)
-      if ((Active & Bit(L)) != 0)
-        Run = std::min(Run, Blocks[L]);
-    internal::Md5LanesCompress(States, Data, Active, Run);
+    const TMd5LaneMask Done = CompressShortestRun(States, Data, Blocks, Active);
     for (std::size_t L = 0; L < Md5LaneCount; ++L) {
-      if ((Active & Bit(L)) == 0)
-        continue;
-      Data[L] += 64 * Run;
-      Blocks[L] -= Run;
-      if (Blocks[L] != 0)
+      if ((Done & Bit(L)) == 0)
         continue;
       if (!Slots[L].InTail) {
         EnterTail(L);
@@ -194,7 +188,8 @@ void TMD5Lanes::CompressHeld() {
       Data[S] = Buffer(Lanes[S]);
       Blocks[S] = FLanes[Lanes[S]].Held / 64;
     }
-    CompressRuns(States, Data, Blocks, static_cast<TMd5LaneMask>(Bit(Taken) - 1));
+    for (auto Active = static_cast<TMd5LaneMask>(Bit(Taken) - 1); Active != 0;)
+      Active &= ~CompressShortestRun(States, Data, Blocks, Active);
     for (std::size_t S = 0; S < Taken; ++S) {
       TLane& Done = FLanes[Lanes[S]];
       Done.State = States.Lane(S);

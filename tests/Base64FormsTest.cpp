@@ -3,6 +3,7 @@
 // lines, strict and forgiving decoding of tricky texts, the buffer forms and round trips.
 #include "coders/Base64.h"
 
+#include "Rfc4648Vectors.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -58,29 +59,13 @@ void ExpectForm(std::string_view Bytes, const TBase64Options& Form, std::string_
   EXPECT_EQ(TextOf(Exact), Bytes);
 }
 
-// RFC 4648, section 10; the unpadded texts are the padded ones with the "=" taken off, as
-// Python's base64.b64encode(...).rstrip(b"=") gives them. These hold no "+" or "/", so the
-// URL-safe texts are the same.
-struct TRfcRow {
-  std::string_view Bytes, Padded, Unpadded;
-};
-constexpr TRfcRow Rfc4648Section10[] = {
-    {"", "", ""},
-    {"f", "Zg==", "Zg"},
-    {"fo", "Zm8=", "Zm8"},
-    {"foo", "Zm9v", "Zm9v"},
-    {"foob", "Zm9vYg==", "Zm9vYg"},
-    {"fooba", "Zm9vYmE=", "Zm9vYmE"},
-    {"foobar", "Zm9vYmFy", "Zm9vYmFy"},
-};
-
 TEST(Base64FormsTest, Rfc4648VectorsInEveryForm) {
-  for (const TRfcRow& Row : Rfc4648Section10) {
-    ExpectForm(Row.Bytes, Base64Standard, Row.Padded);
-    ExpectForm(Row.Bytes, Base64Url, Row.Padded);
+  for (const test::TRfc4648Vector& Row : test::Rfc4648Vectors) {
+    ExpectForm(Row.Bytes, Base64Standard, Row.Encoded);
+    ExpectForm(Row.Bytes, Base64Url, Row.Encoded);
     ExpectForm(Row.Bytes, Base64StandardUnpadded, Row.Unpadded);
     ExpectForm(Row.Bytes, Base64UrlUnpadded, Row.Unpadded);
-    ExpectForm(Row.Bytes, Base64Mime, Row.Padded);
+    ExpectForm(Row.Bytes, Base64Mime, Row.Encoded);
   }
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 TEST(EncoderTest, Rfc4648Section10Vectors) {
   TIdEncoderMIME Encoder;
-  for (const auto& [Input, Expected] : test::Rfc4648Vectors)
-    EXPECT_EQ(Encoder.EncodeText(Input), Expected) << '"' << Input << '"';
+  for (const test::TRfc4648Vector& Vector : test::Rfc4648Vectors)
+    EXPECT_EQ(Encoder.EncodeText(Vector.Bytes), Vector.Encoded) << '"' << Vector.Bytes << '"';
 }
 
 TEST(EncoderTest, ConstructorSetsAlphabetAndPad) {

@@ -21,6 +21,10 @@
 //   poll-fails       write answers EAGAIN and the poll that waits on it fails with ENOMEM
 //   write-choppy     write is interrupted by a signal before each call and then takes
 //                    one byte at a time
+// On Windows the program's calls of CloseHandle go through the wrapper below in the same way
+// (the test build links it with --wrap=__imp_CloseHandle, the pointer the calls go through):
+//   close-fails      closing the standard output handle fails with ERROR_NETNAME_DELETED,
+//                    as a file on a network share whose held-back write fails there
 #include "coders/CodingModules.h"
 #include "front_end/DigestPrinter.h"
 #include "platform/internal/OsConsole.h"
@@ -32,7 +36,9 @@
 #include <string_view>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
@@ -106,6 +112,33 @@ int __wrap_close(int Fd) {
   }
   return Result;
 }
+}
+#endif
+
+#ifdef _WIN32
+extern "C" {
+extern decltype(&CloseHandle) __real___imp_CloseHandle;
+}
+
+namespace {
+
+// The standard output handle the program starts with: the runtime takes it out of the
+// process's standard handles before it closes it.
+HANDLE StdOutAtStart = nullptr;
+
+BOOL WINAPI FaultyCloseHandle(HANDLE Handle) {
+  const BOOL Closed = __real___imp_CloseHandle(Handle);
+  if (Closed && Handle == StdOutAtStart && SystemFault == "close-fails") {
+    SetLastError(ERROR_NETNAME_DELETED);
+    return FALSE;
+  }
+  return Closed;
+}
+
+} // namespace
+
+extern "C" {
+decltype(&CloseHandle) __wrap___imp_CloseHandle = &FaultyCloseHandle;
 }
 #endif
 
@@ -217,6 +250,7 @@ constexpr TModuleStep FailingStartUp[] = {
 int main(int argc, char** argv) {
   MainReached = true;
 #ifdef _WIN32
+  StdOutAtStart = GetStdHandle(STD_OUTPUT_HANDLE);
   const char* FaultVariable = std::getenv("MD5B64_FAULT");
   const std::string Fault = FaultVariable != nullptr ? FaultVariable : "none";
   const int FirstOwn = 1;

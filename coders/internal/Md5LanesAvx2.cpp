@@ -3,6 +3,7 @@
 // with the AVX2 flag for this file only; called only where the processor has it.
 #include "coders/internal/Md5Lanes.h"
 #include "coders/internal/Md5LanesX86.h"
+#include "coders/internal/Md5Steps.h"
 
 #include <immintrin.h>
 
@@ -39,10 +40,15 @@ inline TPair Splat(std::uint32_t Value) noexcept {
   const __m256i V = _mm256_set1_epi32(static_cast<int>(Value));
   return {{V, V}};
 }
-template <int S> inline TPair RotateLeft(TPair A) noexcept {
+template <unsigned S> inline TPair RotateLeft(TPair A) noexcept {
   return Each(A, A, [](__m256i X, __m256i) {
-    return _mm256_or_si256(_mm256_slli_epi32(X, S), _mm256_srli_epi32(X, 32 - S));
+    return _mm256_or_si256(_mm256_slli_epi32(X, static_cast<int>(S)),
+                           _mm256_srli_epi32(X, static_cast<int>(32 - S)));
   });
+}
+// A word plus a step's constant, in every lane.
+inline TPair operator+(TPair X, std::uint32_t T) noexcept {
+  return Add(X, Splat(T));
 }
 
 // The round functions as the single-stream steps write them, so that as few operations as
@@ -63,11 +69,19 @@ struct TI {
   }
 };
 
-// A = B + ((A + Round(B, C, D) + X[k] + T[j]) <<< S).
-template <class TRound, int S>
-inline void Step(TPair& A, TPair B, TPair C, TPair D, TPair X, std::uint32_t T) noexcept {
-  A = Add(B, RotateLeft<S>(Add(Add(A, Add(X, Splat(T))), TRound::Apply(B, C, D))));
+// A = B + ((A + Round(B, C, D) + X[k] + T[j]) <<< S), X[k] + T[j] given as XT.
+template <class TRound, unsigned S>
+inline void Step(TPair& A, TPair B, TPair C, TPair D, TPair XT) noexcept {
+  A = Add(B, RotateLeft<S>(Add(Add(A, XT), TRound::Apply(B, C, D))));
 }
+
+// The rounds of the step schedule.
+struct TPairRounds {
+  template <unsigned S, class... T> static void FF(T&&... X) noexcept { Step<TF, S>(X...); }
+  template <unsigned S, class... T> static void GG(T&&... X) noexcept { Step<TG, S>(X...); }
+  template <unsigned S, class... T> static void HH(T&&... X) noexcept { Step<TH, S>(X...); }
+  template <unsigned S, class... T> static void II(T&&... X) noexcept { Step<TI, S>(X...); }
+};
 
 // Rows[R] holds words 0-7 of lane R, Rows[8 + R] its words 8-15; afterwards Rows[K] holds
 // word K of every lane.
@@ -94,16 +108,11 @@ inline void Transpose8(__m256i* Rows) noexcept {
 
 void Md5LanesAvx2(TMd5LaneStates& States, const unsigned char* const* Data, TMd5LaneMask Active,
                   std::size_t Blocks) noexcept {
-  const unsigned char* Next[Md5LaneCount];
-  std::size_t Stride[Md5LaneCount];
+  TLaneCursors Cursors(Data, Active);
   // All ones in the elements of the lanes that take part.
   alignas(32) std::uint32_t Taking[Md5LaneCount];
-  for (std::size_t L = 0; L < Md5LaneCount; ++L) {
-    const bool On = (Active >> L & 1U) != 0;
-    Next[L] = On ? Data[L] : IdleBlock;
-    Stride[L] = On ? 64 : 0;
-    Taking[L] = On ? 0xFFFFFFFFU : 0;
-  }
+  for (std::size_t L = 0; L < Md5LaneCount; ++L)
+    Taking[L] = (Active >> L & 1U) != 0 ? 0xFFFFFFFFU : 0;
   auto Load = [](const std::uint32_t* Words) {
     return TPair{{_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Words)),
                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Words + Width))}};
@@ -111,17 +120,15 @@ void Md5LanesAvx2(TMd5LaneStates& States, const unsigned char* const* Data, TMd5
   const TPair Mask = Load(Taking);
   TPair SA = Load(States.Word[0]), SB = Load(States.Word[1]), SC = Load(States.Word[2]),
         SD = Load(States.Word[3]);
-  const auto& T = Md5SineTable;
 
   for (std::size_t Block = 0; Block < Blocks; ++Block) {
     // Words 0-7 of the eight lanes of a set in Rows[0-7], words 8-15 in Rows[8-15].
     __m256i Rows[2][16];
     for (std::size_t L = 0; L < Md5LaneCount; ++L) {
       __m256i* Set = Rows[L / Width];
-      Set[L % Width] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Next[L]));
-      Set[Width + L % Width] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Next[L] + 32));
-      PrefetchAhead(Next[L], Stride[L]);
-      Next[L] += Stride[L];
+      const unsigned char* Words = Cursors.Take(L);
+      Set[L % Width] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Words));
+      Set[Width + L % Width] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Words + 32));
     }
     TPair X[16];
     for (auto& Set : Rows) {
@@ -131,32 +138,7 @@ void Md5LanesAvx2(TMd5LaneStates& States, const unsigned char* const* Data, TMd5
     for (std::size_t K = 0; K < 16; ++K)
       X[K] = {{Rows[0][K], Rows[1][K]}};
     TPair A = SA, B = SB, C = SC, D = SD;
-    using F = TF;
-    using G = TG;
-    using H = TH;
-    using I = TI;
-
-    // clang-format off
-    Step<F,  7>(A, B, C, D, X[ 0], T[ 0]); Step<F, 12>(D, A, B, C, X[ 1], T[ 1]); Step<F, 17>(C, D, A, B, X[ 2], T[ 2]); Step<F, 22>(B, C, D, A, X[ 3], T[ 3]);
-    Step<F,  7>(A, B, C, D, X[ 4], T[ 4]); Step<F, 12>(D, A, B, C, X[ 5], T[ 5]); Step<F, 17>(C, D, A, B, X[ 6], T[ 6]); Step<F, 22>(B, C, D, A, X[ 7], T[ 7]);
-    Step<F,  7>(A, B, C, D, X[ 8], T[ 8]); Step<F, 12>(D, A, B, C, X[ 9], T[ 9]); Step<F, 17>(C, D, A, B, X[10], T[10]); Step<F, 22>(B, C, D, A, X[11], T[11]);
-    Step<F,  7>(A, B, C, D, X[12], T[12]); Step<F, 12>(D, A, B, C, X[13], T[13]); Step<F, 17>(C, D, A, B, X[14], T[14]); Step<F, 22>(B, C, D, A, X[15], T[15]);
-
-    Step<G,  5>(A, B, C, D, X[ 1], T[16]); Step<G,  9>(D, A, B, C, X[ 6], T[17]); Step<G, 14>(C, D, A, B, X[11], T[18]); Step<G, 20>(B, C, D, A, X[ 0], T[19]);
-    Step<G,  5>(A, B, C, D, X[ 5], T[20]); Step<G,  9>(D, A, B, C, X[10], T[21]); Step<G, 14>(C, D, A, B, X[15], T[22]); Step<G, 20>(B, C, D, A, X[ 4], T[23]);
-    Step<G,  5>(A, B, C, D, X[ 9], T[24]); Step<G,  9>(D, A, B, C, X[14], T[25]); Step<G, 14>(C, D, A, B, X[ 3], T[26]); Step<G, 20>(B, C, D, A, X[ 8], T[27]);
-    Step<G,  5>(A, B, C, D, X[13], T[28]); Step<G,  9>(D, A, B, C, X[ 2], T[29]); Step<G, 14>(C, D, A, B, X[ 7], T[30]); Step<G, 20>(B, C, D, A, X[12], T[31]);
-
-    Step<H,  4>(A, B, C, D, X[ 5], T[32]); Step<H, 11>(D, A, B, C, X[ 8], T[33]); Step<H, 16>(C, D, A, B, X[11], T[34]); Step<H, 23>(B, C, D, A, X[14], T[35]);
-    Step<H,  4>(A, B, C, D, X[ 1], T[36]); Step<H, 11>(D, A, B, C, X[ 4], T[37]); Step<H, 16>(C, D, A, B, X[ 7], T[38]); Step<H, 23>(B, C, D, A, X[10], T[39]);
-    Step<H,  4>(A, B, C, D, X[13], T[40]); Step<H, 11>(D, A, B, C, X[ 0], T[41]); Step<H, 16>(C, D, A, B, X[ 3], T[42]); Step<H, 23>(B, C, D, A, X[ 6], T[43]);
-    Step<H,  4>(A, B, C, D, X[ 9], T[44]); Step<H, 11>(D, A, B, C, X[12], T[45]); Step<H, 16>(C, D, A, B, X[15], T[46]); Step<H, 23>(B, C, D, A, X[ 2], T[47]);
-
-    Step<I,  6>(A, B, C, D, X[ 0], T[48]); Step<I, 10>(D, A, B, C, X[ 7], T[49]); Step<I, 15>(C, D, A, B, X[14], T[50]); Step<I, 21>(B, C, D, A, X[ 5], T[51]);
-    Step<I,  6>(A, B, C, D, X[12], T[52]); Step<I, 10>(D, A, B, C, X[ 3], T[53]); Step<I, 15>(C, D, A, B, X[10], T[54]); Step<I, 21>(B, C, D, A, X[ 1], T[55]);
-    Step<I,  6>(A, B, C, D, X[ 8], T[56]); Step<I, 10>(D, A, B, C, X[15], T[57]); Step<I, 15>(C, D, A, B, X[ 6], T[58]); Step<I, 21>(B, C, D, A, X[13], T[59]);
-    Step<I,  6>(A, B, C, D, X[ 4], T[60]); Step<I, 10>(D, A, B, C, X[11], T[61]); Step<I, 15>(C, D, A, B, X[ 2], T[62]); Step<I, 21>(B, C, D, A, X[ 9], T[63]);
-    // clang-format on
+    Md5Steps(A, B, C, D, X, TPairRounds{});
 
     // Idle lanes keep their state.
     SA = Add(SA, And(A, Mask));

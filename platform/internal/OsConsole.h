@@ -16,10 +16,15 @@ inline constexpr int ErrorFileNotOpenForOutput = 105;
 /// Checks the standard output handle. Returns 0 and tells whether it is a character device
 /// (a console), or returns ErrorFileNotOpenForOutput.
 MD5B64_API int OsOpenStdOut(bool& IsCharDevice) noexcept;
-/// Writes all Count bytes to standard output. Returns 0 or the system's error number.
-MD5B64_API int OsWriteStdOut(const char* Data, std::size_t Count) noexcept;
-/// Writes all Count bytes to standard error. Returns 0 or the system's error number.
-MD5B64_API int OsWriteStdErr(const char* Data, std::size_t Count) noexcept;
+enum class TOsStdStream { Output, Error };
+/// Writes all Count bytes to Stream. Returns 0 or the system's error number.
+MD5B64_API int OsWriteStd(TOsStdStream Stream, const char* Data, std::size_t Count) noexcept;
+inline int OsWriteStdOut(const char* Data, std::size_t Count) noexcept {
+  return OsWriteStd(TOsStdStream::Output, Data, Count);
+}
+inline int OsWriteStdErr(const char* Data, std::size_t Count) noexcept {
+  return OsWriteStd(TOsStdStream::Error, Data, Count);
+}
 /// Closes the standard output handle. Returns 0, also when no handle was open, or the
 /// error number the system reports at the close.
 MD5B64_API int OsCloseStdOut() noexcept;

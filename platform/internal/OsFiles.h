@@ -4,6 +4,7 @@
 #define MD5B64_PLATFORM_INTERNAL_OSFILES_H
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace md5b64 {
@@ -19,15 +20,24 @@ void OsUseBinaryStdio() noexcept;
 /// Opens Name (bytes as the command line gave them) for reading. Returns 0 or the error
 /// number; a directory is refused with the number that reads "Is a directory".
 int OsOpenInputFile(const std::string& Name, TOsInputFile& File) noexcept;
-/// Standard input, already open.
-TOsInputFile OsStdInFile() noexcept;
 /// Reads up to Count bytes into Data; Got 0 at the end of the file. Returns 0 or the error
 /// number.
 int OsReadInputFile(TOsInputFile& File, char* Data, std::size_t Count, std::size_t& Got) noexcept;
 /// Closes a file opened by OsOpenInputFile; standard input stays open.
 void OsCloseInputFile(TOsInputFile& File) noexcept;
-/// The system's text for an error number, e.g. "No such file or directory".
-std::string OsErrorText(int Error);
+
+// The same on every system: descriptor 0 is standard input for the POSIX calls and for the
+// C runtime's alike, and both take their error texts from strerror.
+
+/// Standard input, already open.
+inline TOsInputFile OsStdInFile() noexcept {
+  return TOsInputFile{0, false};
+}
+/// The system's text for an error number, e.g. "No such file or directory". (glibc's text
+/// for a known number is the same in every thread; an unknown one still gets a text.)
+inline std::string OsErrorText(int Error) {
+  return std::strerror(Error);
+}
 
 } // namespace md5b64
 

@@ -20,6 +20,16 @@ MD5B64_API std::string_view OsModuleFileNameInPlace() noexcept;
 /// Address at which the program's own image is loaded.
 MD5B64_API std::uintptr_t OsModuleBase() noexcept;
 
+#ifdef _WIN32
+/// How the two functions above ask Windows for the program's path: GetModuleFileNameA for
+/// the program's own image, into Size bytes at Buffer. Returns the length, or Size when the
+/// path was cut to fit, or 0.
+using TOsReadModulePath = std::uint32_t (*)(char* Buffer, std::uint32_t Size) noexcept;
+/// The same two, with ReadPath in place of that call (for tests).
+MD5B64_API std::string OsModuleFileName(TOsReadModulePath ReadPath);
+MD5B64_API std::string_view OsModuleFileNameInPlace(TOsReadModulePath ReadPath) noexcept;
+#endif
+
 } // namespace md5b64
 
 #endif

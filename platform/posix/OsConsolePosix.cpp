@@ -55,12 +55,8 @@ int OsOpenStdOut(bool& IsCharDevice) noexcept {
   return 0;
 }
 
-int OsWriteStdOut(const char* Data, std::size_t Count) noexcept {
-  return WriteAll(STDOUT_FILENO, Data, Count);
-}
-
-int OsWriteStdErr(const char* Data, std::size_t Count) noexcept {
-  return WriteAll(STDERR_FILENO, Data, Count);
+int OsWriteStd(TOsStdStream Stream, const char* Data, std::size_t Count) noexcept {
+  return WriteAll(Stream == TOsStdStream::Output ? STDOUT_FILENO : STDERR_FILENO, Data, Count);
 }
 
 int OsCloseStdOut() noexcept {

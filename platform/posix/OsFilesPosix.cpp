@@ -3,7 +3,6 @@
 #include "platform/internal/OsFiles.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,13 +18,8 @@ int OsOpenInputFile(const std::string& Name, TOsInputFile& File) noexcept {
   } while (Descriptor < 0 && errno == EINTR);
   if (Descriptor < 0)
     return errno;
-  File.FDescriptor = Descriptor;
-  File.FOwned = true;
+  File = TOsInputFile{Descriptor, true};
   return 0;
-}
-
-TOsInputFile OsStdInFile() noexcept {
-  return TOsInputFile{STDIN_FILENO, false};
 }
 
 int OsReadInputFile(TOsInputFile& File, char* Data, std::size_t Count, std::size_t& Got) noexcept {
@@ -44,12 +38,6 @@ void OsCloseInputFile(TOsInputFile& File) noexcept {
   if (File.FOwned && File.FDescriptor >= 0)
     ::close(File.FDescriptor);
   File = {};
-}
-
-std::string OsErrorText(int Error) {
-  // strerror's text is the same in every thread of glibc for a known number; an unknown
-  // one still gets a text of its own.
-  return std::strerror(Error);
 }
 
 } // namespace md5b64

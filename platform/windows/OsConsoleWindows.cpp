@@ -52,12 +52,9 @@ int OsOpenStdOut(bool& IsCharDevice) noexcept {
   return 0;
 }
 
-int OsWriteStdOut(const char* Data, std::size_t Count) noexcept {
-  return WriteAll(STD_OUTPUT_HANDLE, Data, Count);
-}
-
-int OsWriteStdErr(const char* Data, std::size_t Count) noexcept {
-  return WriteAll(STD_ERROR_HANDLE, Data, Count);
+int OsWriteStd(TOsStdStream Stream, const char* Data, std::size_t Count) noexcept {
+  return WriteAll(Stream == TOsStdStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, Data,
+                  Count);
 }
 
 int OsCloseStdOut() noexcept {

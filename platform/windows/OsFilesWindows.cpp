@@ -4,7 +4,6 @@
 #include "platform/internal/OsFiles.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -26,13 +25,8 @@ int OsOpenInputFile(const std::string& Name, TOsInputFile& File) noexcept {
   const int Descriptor = _open(Name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   if (Descriptor < 0)
     return errno;
-  File.FDescriptor = Descriptor;
-  File.FOwned = true;
+  File = TOsInputFile{Descriptor, true};
   return 0;
-}
-
-TOsInputFile OsStdInFile() noexcept {
-  return TOsInputFile{0, false};
 }
 
 int OsReadInputFile(TOsInputFile& File, char* Data, std::size_t Count, std::size_t& Got) noexcept {
@@ -49,10 +43,6 @@ void OsCloseInputFile(TOsInputFile& File) noexcept {
   if (File.FOwned && File.FDescriptor >= 0)
     _close(File.FDescriptor);
   File = {};
-}
-
-std::string OsErrorText(int Error) {
-  return std::strerror(Error);
 }
 
 } // namespace md5b64

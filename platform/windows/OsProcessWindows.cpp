@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace md5b64 {
@@ -26,23 +27,35 @@ std::string_view BaseName(std::string_view Path) noexcept {
   return Path.substr(Start);
 }
 
+std::uint32_t ReadOwnModulePath(char* Buffer, std::uint32_t Size) noexcept {
+  return GetModuleFileNameA(nullptr, Buffer, Size);
+}
+
 } // namespace
 
-std::string_view OsModuleFileNameInPlace() noexcept {
+std::string_view OsModuleFileNameInPlace(TOsReadModulePath ReadPath) noexcept {
   // Paths reach 32767 characters, up to two bytes each in a double-byte code page; static,
   // so that neither the heap nor the stack of the failure path is needed. A full buffer
   // means the name may have been cut.
   static std::array<char, 65536> Path;
-  const DWORD Length = GetModuleFileNameA(nullptr, Path.data(), static_cast<DWORD>(Path.size()));
+  const std::uint32_t Length = ReadPath(Path.data(), static_cast<std::uint32_t>(Path.size()));
   if (Length == 0 || Length >= Path.size())
     return {};
   return BaseName(std::string_view(Path.data(), Length));
 }
 
-std::string OsModuleFileName() {
-  if (const std::string_view Name = OsModuleFileNameInPlace(); !Name.empty())
+std::string OsModuleFileName(TOsReadModulePath ReadPath) {
+  if (const std::string_view Name = OsModuleFileNameInPlace(ReadPath); !Name.empty())
     return std::string(Name);
   return std::string(BaseName(ParamStr(0)));
+}
+
+std::string_view OsModuleFileNameInPlace() noexcept {
+  return OsModuleFileNameInPlace(&ReadOwnModulePath);
+}
+
+std::string OsModuleFileName() {
+  return OsModuleFileName(&ReadOwnModulePath);
 }
 
 std::uintptr_t OsModuleBase() noexcept {

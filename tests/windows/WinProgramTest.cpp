@@ -249,6 +249,20 @@ TEST(WindowsProgramFailureTest, FailingStartUpStopsStartedModulesInReverse) {
       << Run.StdOut;
 }
 
+TEST(WindowsProgramFailureTest, FailingCloseOfStandardOutputEndsInAReportAndStatusOne) {
+  // The bytes went out; the error that the close reports is the run's failure all the same.
+  for (const TWinStdOut Target : {TWinStdOut::File, TWinStdOut::Pipe}) {
+    SCOPED_TRACE(static_cast<int>(Target));
+    TWinRunOptions Options = OutputTo(Target);
+    Options.Environment = {{"MD5B64_FAULT", "close-fails"}};
+    const TWinRunResult Run = RunCommandLine(FaultyProgram, "md5b64_faulty.exe abc", Options);
+    EXPECT_EQ(Run.ExitStatus, 1U);
+    EXPECT_EQ(Run.StdOut, "kAFQmDzST7DWlj99KOF/cg==");
+    EXPECT_TRUE(std::regex_match(Run.StdErr, FaultyReport("EInOutError", "I/O error 64\\.")))
+        << Run.StdErr;
+  }
+}
+
 TEST(WindowsProgramFailureTest, TheUninjectedProgramBehavesAsTheRealOne) {
   const TWinRunResult Run = RunFaulty("none", "abc ignored");
   EXPECT_EQ(Run.StdOut, "kAFQmDzST7DWlj99KOF/cg==");

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The Windows side of the platform layer: the ANSI code page's lead bytes as the splitting
-// and the search see them, and what the program knows of its own image.
+// and the search see them, and what the program knows of its own image and path.
 #include "platform/CodePage.h"
 #include "platform/CommandLine.h"
 #include "platform/internal/OsCodePage.h"
@@ -10,8 +10,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace md5b64 {
 namespace {
@@ -74,6 +77,52 @@ TEST(WindowsProcessTest, ModuleBaseIsTheStartOfTheProgramsImage) {
   std::int32_t PeOffset;
   std::memcpy(&PeOffset, Image + 0x3C, sizeof PeOffset);
   EXPECT_EQ(std::memcmp(Image + PeOffset, "PE\0\0", 4), 0);
+}
+
+// What the system's call answers in the tests below, and a path of a given length ending
+// in a name of its own.
+std::string ModulePath;
+
+std::string PathOfLength(std::size_t Length) {
+  const std::string_view Name = "\\deep.exe";
+  std::string Path = "C:";
+  // Folders of up to 200 bytes with their separators, then the name.
+  while (Path.size() + Name.size() < Length) {
+    const std::size_t Folder = std::min<std::size_t>(Length - Path.size() - Name.size(), 200);
+    Path.push_back('\\');
+    Path.append(Folder - 1, 'd');
+  }
+  Path.append(Name);
+  return Path;
+}
+
+// GetModuleFileNameA as Windows documents it: a path that does not fit is cut to Size - 1
+// bytes and a zero, and the answer is then Size.
+std::uint32_t ReadModulePath(char* Buffer, std::uint32_t Size) noexcept {
+  const std::size_t Copied = std::min<std::size_t>(ModulePath.size(), Size - 1);
+  std::memcpy(Buffer, ModulePath.data(), Copied);
+  Buffer[Copied] = '\0';
+  return ModulePath.size() < Size ? static_cast<std::uint32_t>(ModulePath.size()) : Size;
+}
+
+TEST(WindowsProcessTest, LongPathsOfTheProgramComeBackWhole) {
+  // 32767 characters is the longest path; in a double-byte code page that is up to 65534
+  // bytes, and 65535 still fits the buffer with its zero.
+  for (const std::size_t Length : {260U, 16640U, 20000U, 32767U, 65535U}) {
+    SCOPED_TRACE(Length);
+    ModulePath = PathOfLength(Length);
+    ASSERT_EQ(ModulePath.size(), Length);
+    EXPECT_EQ(OsModuleFileNameInPlace(&ReadModulePath), "deep.exe");
+    EXPECT_EQ(OsModuleFileName(&ReadModulePath), "deep.exe");
+  }
+}
+
+TEST(WindowsProcessTest, ACutPathIsNotTakenForTheName) {
+  // A cut path would end in a piece of a folder's name: the program's name then comes from
+  // the command line.
+  ModulePath = PathOfLength(65536);
+  EXPECT_EQ(OsModuleFileNameInPlace(&ReadModulePath), "");
+  EXPECT_EQ(OsModuleFileName(&ReadModulePath), "md5b64_tests.exe");
 }
 
 } // namespace
