@@ -99,17 +99,27 @@ struct TEncodeKernel {
 std::size_t EncodeGroupsAvx512(const char* Table, const unsigned char* In, std::size_t Count,
                                char* Out) noexcept {
   const TEncodeKernel Kernel(Table);
-  std::size_t Done = 0;
+  const std::size_t Whole = Count / 3 * 3;
+  const auto Masked = [&](std::size_t Groups) noexcept {
+    const __m512i Bytes = _mm512_maskz_loadu_epi8(FirstBytes(3 * Groups), In);
+    _mm512_mask_storeu_epi8(Out, FirstBytes(4 * Groups), Kernel.Characters(Bytes));
+    In += 3 * Groups;
+    Out += 4 * Groups;
+  };
+  // A store that straddles two cache lines costs about two: the first groups bring the
+  // output to a line's start where its address allows.
+  std::size_t Left = Whole / 3;
+  if (const auto Offset = reinterpret_cast<std::uintptr_t>(Out) % 64; Offset % 4 == 0 && Left > 16)
+    if (const std::size_t Lead = (64 - Offset) % 64 / 4; Lead > 0) {
+      Masked(Lead);
+      Left -= Lead;
+    }
   // Whole loads while 64 bytes remain; a masked load reads nothing past the input.
-  for (; Count - Done >= 64; Done += 48)
-    _mm512_storeu_si512(Out + Done / 3 * 4, Kernel.Characters(_mm512_loadu_si512(In + Done)));
-  for (; Count - Done >= 3;) {
-    const std::size_t Groups = (Count - Done) / 3 < 16 ? (Count - Done) / 3 : 16;
-    const __m512i Bytes = _mm512_maskz_loadu_epi8(FirstBytes(3 * Groups), In + Done);
-    _mm512_mask_storeu_epi8(Out + Done / 3 * 4, FirstBytes(4 * Groups), Kernel.Characters(Bytes));
-    Done += 3 * Groups;
-  }
-  return Done;
+  for (; Left >= 22; Left -= 16, In += 48, Out += 64)
+    _mm512_storeu_si512(Out, Kernel.Characters(_mm512_loadu_si512(In)));
+  for (; Left > 0; Left -= Left < 16 ? Left : 16)
+    Masked(Left < 16 ? Left : 16);
+  return Whole;
 }
 
 namespace {
