@@ -116,8 +116,27 @@ TEST_F(Base64PathsTest, EncodingAgreesWithThePlainPathAtEveryLength) {
   for (TBase64Path Path : FPaths) {
     ASSERT_TRUE(internal::SetBase64Path(Path));
     for (std::size_t Round = 0; Round < 460; ++Round) {
-      // Any 64 bytes make a table, high bytes and repeats included.
-      const std::string Table = RandomBytes(Random, 64);
+      // Any 64 bytes make a table, high bytes and repeats included; the known alphabets, and
+      // others that share their first 62 characters or all but one of them, take other
+      // kernels on some paths.
+      std::string Table = RandomBytes(Random, 64);
+      switch (Round % 5) {
+      case 1:
+        Table = MimeAlphabetChars;
+        break;
+      case 2:
+        Table = UrlAlphabet;
+        break;
+      case 3:
+        Table.replace(0, 62, MimeAlphabetChars.substr(0, 62));
+        break;
+      case 4:
+        Table.replace(0, 62, MimeAlphabetChars.substr(0, 62));
+        Table[Random() % 62] = static_cast<char>(Random());
+        break;
+      default:
+        break;
+      }
       const std::size_t Size = Round < 400 ? Round : Random() % 6000;
       // The input at the end of its block, so that a read past it is seen by the sanitizer.
       const std::string Input = RandomBytes(Random, Size);
@@ -181,17 +200,22 @@ TEST_F(Base64PathsTest, DecodingStopsBeforeTheGroupOfAFaultAtEveryPosition) {
     for (TBase64Path Path : FPaths) {
       ASSERT_TRUE(internal::SetBase64Path(Path));
       for (std::size_t At = 0; At < Wide; ++At) {
-        std::string Text = Good;
-        Text[At] = Faults[Random() % Faults.size()];
-        const std::vector<char> Exact(Text.begin(), Text.end());
-        std::string Out(Wide / 4 * 3, '#');
-        const std::size_t Done =
-            internal::DecodeGroups(Table.data(), Exact.data(), Exact.size(), Bytes(Out));
-        ASSERT_EQ(Done, At / 4 * 4)
-            << test::Base64PathName(Path) << ", alphabet " << Alphabet << ", code "
-            << int(static_cast<unsigned char>(Text[At])) << " at " << At;
-        ExpectDecodingAsPlain(Table, Text,
-                              test::Base64PathName(Path) + " at " + std::to_string(At));
+        // Every faulty byte in the first groups, one drawn at random further on.
+        for (std::size_t Fault = 0; Fault < Faults.size(); ++Fault) {
+          std::string Text = Good;
+          Text[At] = Faults[At < 72 ? Fault : Random() % Faults.size()];
+          const std::vector<char> Exact(Text.begin(), Text.end());
+          std::string Out(Wide / 4 * 3, '#');
+          const std::size_t Done =
+              internal::DecodeGroups(Table.data(), Exact.data(), Exact.size(), Bytes(Out));
+          ASSERT_EQ(Done, At / 4 * 4)
+              << test::Base64PathName(Path) << ", alphabet " << Alphabet << ", code "
+              << int(static_cast<unsigned char>(Text[At])) << " at " << At;
+          ExpectDecodingAsPlain(Table, Text,
+                                test::Base64PathName(Path) + " at " + std::to_string(At));
+          if (At >= 72)
+            break;
+        }
       }
     }
   }

@@ -5,7 +5,6 @@
 // file alone is built for AVX-512; the dispatch calls it only where the processor has it.
 #include "coders/internal/Base64Kernels.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <immintrin.h>
@@ -20,8 +19,12 @@ namespace md5b64::internal {
 
 namespace {
 
-// The byte orders of the two kernels, as tables of 64 indices.
-using TOrder = std::array<std::uint8_t, 64>;
+// The byte orders of the two kernels, as tables of 64 indices. Plain arrays: a standard
+// container's member functions, built here for AVX-512, could be the copy that the linker
+// keeps for every file.
+struct TOrder {
+  std::uint8_t Bytes[64];
+};
 
 // Each 32-bit lane gets the bytes b1 b0 b2 b1 of its group of three: every 6-bit value
 // then lies within eight bits that one multishift can pick out.
@@ -29,10 +32,10 @@ constexpr TOrder SpreadOrder = [] {
   TOrder Order{};
   for (std::size_t Group = 0; Group < 16; ++Group) {
     const auto First = static_cast<std::uint8_t>(3 * Group);
-    Order[4 * Group] = static_cast<std::uint8_t>(First + 1);
-    Order[4 * Group + 1] = First;
-    Order[4 * Group + 2] = static_cast<std::uint8_t>(First + 2);
-    Order[4 * Group + 3] = static_cast<std::uint8_t>(First + 1);
+    Order.Bytes[4 * Group] = static_cast<std::uint8_t>(First + 1);
+    Order.Bytes[4 * Group + 1] = First;
+    Order.Bytes[4 * Group + 2] = static_cast<std::uint8_t>(First + 2);
+    Order.Bytes[4 * Group + 3] = static_cast<std::uint8_t>(First + 1);
   }
   return Order;
 }();
@@ -43,7 +46,7 @@ constexpr TOrder PackOrder = [] {
   TOrder Order{};
   for (std::size_t Group = 0; Group < 16; ++Group)
     for (std::size_t K = 0; K < 3; ++K)
-      Order[3 * Group + K] = static_cast<std::uint8_t>(4 * Group + 2 - K);
+      Order.Bytes[3 * Group + K] = static_cast<std::uint8_t>(4 * Group + 2 - K);
   return Order;
 }();
 
@@ -51,12 +54,12 @@ constexpr TOrder PackOrder = [] {
 constexpr TOrder UpOneOrder = [] {
   TOrder Order{};
   for (std::size_t At = 1; At < 64; ++At)
-    Order[At] = static_cast<std::uint8_t>(At - 1);
+    Order.Bytes[At] = static_cast<std::uint8_t>(At - 1);
   return Order;
 }();
 
 __m512i LoadOrder(const TOrder& Order) noexcept {
-  return _mm512_loadu_si512(Order.data());
+  return _mm512_loadu_si512(Order.Bytes);
 }
 
 // The all-lanes forms of g++ 12 start from an undefined vector that its own warnings take for
