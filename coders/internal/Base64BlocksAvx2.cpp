@@ -292,7 +292,7 @@ __m256i Broadcast(const TNibbles& Nibbles) noexcept {
 // elsewhere.
 bool SameAlphabet(const std::uint8_t* Table, const TNibbleTables& Tables) noexcept {
   const __m256i Largest = _mm256_set1_epi8(63);
-  __m256i Same = _mm256_set1_epi8(-1);
+  __m256i Same = _mm256_set1_epi32(-1);
   // Four loads, the last two overlapping, cover the 127 entries.
   for (std::size_t Load = 0; Load < 4; ++Load) {
     const std::size_t At = Load < 3 ? 32 * Load : 95;
@@ -300,7 +300,7 @@ bool SameAlphabet(const std::uint8_t* Table, const TNibbleTables& Tables) noexce
     const __m256i Sixes = _mm256_cmpeq_epi8(_mm256_min_epu8(Entries, Largest), Entries);
     // Entries of 64 and more become 255, as in Tables.Reverse.
     const __m256i Plain =
-        _mm256_or_si256(Entries, _mm256_andnot_si256(Sixes, _mm256_set1_epi8(-1)));
+        _mm256_or_si256(Entries, _mm256_andnot_si256(Sixes, _mm256_set1_epi32(-1)));
     const __m256i Wanted =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Tables.Reverse + At));
     Same = _mm256_and_si256(Same, _mm256_cmpeq_epi8(Plain, Wanted));
