@@ -79,7 +79,9 @@ bool SetBase64Path(TBase64Path Path) noexcept {
 void EncodeGroups(const char* Table, const unsigned char* In, std::size_t Count,
                   char* Out) noexcept {
   std::size_t Done = 0;
-  switch (Base64Path()) {
+  // Short inputs, such as the program's one digest, do not even ask for the path.
+  static_assert(EncodeAvx512Minimum <= EncodeAvx2Minimum);
+  switch (Count >= EncodeAvx512Minimum ? Base64Path() : TBase64Path::Portable) {
 #if MD5B64_BASE64_AVX512
   case TBase64Path::Avx512Vbmi:
     if (Count >= EncodeAvx512Minimum)
@@ -101,7 +103,8 @@ void EncodeGroups(const char* Table, const unsigned char* In, std::size_t Count,
 std::size_t DecodeGroups(const std::uint8_t* Table, const char* In, std::size_t Count,
                          std::uint8_t* Out) noexcept {
   std::size_t Done = 0;
-  switch (Base64Path()) {
+  static_assert(DecodeAvx512Minimum <= DecodeAvx2Minimum);
+  switch (Count >= DecodeAvx512Minimum ? Base64Path() : TBase64Path::Portable) {
 #if MD5B64_BASE64_AVX512
   case TBase64Path::Avx512Vbmi:
     if (Count >= DecodeAvx512Minimum)
