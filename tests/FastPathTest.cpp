@@ -5,6 +5,7 @@
 // good and bad texts, the in-place read of a memory view against a stream read, the string
 // list's removal from the front against a plain queue, and the queue's shortcuts for entries
 // that begin with "0;" against entries of other kinds.
+#include "Base64PathsTest.h"
 #include "DigestFeeder.h"
 #include "TestUtil.h"
 #include "coders/IdCoderMIME.h"
@@ -217,6 +218,8 @@ std::string DecodeOutcome(const TIdDecodeTable& Table, char Fill, const std::str
 }
 
 TEST(FastPathTest, BulkDecodingAgreesWithTheCheckedSteps) {
+  const test::TBase64PathGuard Guard;
+  const std::vector<internal::TBase64Path> Paths = test::Base64Paths();
   std::mt19937 Random(4686);
   int Failures = 0, Decoded = 0;
   for (int Round = 0; Round < 3000; ++Round) {
@@ -251,8 +254,13 @@ TEST(FastPathTest, BulkDecodingAgreesWithTheCheckedSteps) {
         DecodingText(Random, Alphabet, Fill, Groups,
                      Round % 3 == 0 ? 0 : static_cast<unsigned>(1 + Random() % 20));
     const std::string Plain = DecodeOutcome(Table, Fill, Text, false);
-    EXPECT_EQ(DecodeOutcome(Table, Fill, Text, true), Plain)
-        << "alphabet " << Alphabet << ", pad " << int(Fill) << ", text " << Text;
+    // The bulk steps on every kernel path this machine has.
+    for (internal::TBase64Path Path : Paths) {
+      ASSERT_TRUE(internal::SetBase64Path(Path));
+      EXPECT_EQ(DecodeOutcome(Table, Fill, Text, true), Plain)
+          << test::Base64PathName(Path) << ", alphabet " << Alphabet << ", pad " << int(Fill)
+          << ", text " << Text;
+    }
     (Plain.rfind("bytes ", 0) == 0 ? Decoded : Failures) += 1;
   }
   // Both kinds of outcome were compared many times.

@@ -14,7 +14,8 @@ for row in "MD4 | OneText | 1 MiB=OpenSSL" "MD5 | OneText | 1 MiB=OpenSSL" \
   "MD5 | OneCall | 16 B=OpenSSL" "MD5 | OneCall | 16 B=OpenSSL-MD5()" \
   "MD5 | Incremental | 1 MiB=OpenSSL" \
   "ContentMD5 | OneCall | 3 B=OpenSSL" "Base64Forms | EncodeInto | 16 B=OpenSSL" \
-  "Base64Encode | Mime | 1 MiB=OpenSSL" "Base64Decode | ForgivingMime | 1 MiB=OpenSSL"; do
+  "Base64Encode | Mime | 1 MiB=OpenSSL" "Base64Decode | ForgivingMime | 1 MiB=OpenSSL" \
+  "Base64PathEncode | Plain | 1 MiB=OpenSSL" "Base64PathDecode | Plain | 1 MiB=OpenSSL"; do
   peer=${row#*=}
   row=${row%=*}
   grep "^| $row | " "$out" | grep -qF " | $peer | " ||

@@ -11,6 +11,10 @@
 #ifndef MD5B64_BASE64_AVX2
 #define MD5B64_BASE64_AVX2 0
 #endif
+// And MD5B64_BASE64_AVX512 to 1 where it compiles Base64BlocksAvx512.cpp.
+#ifndef MD5B64_BASE64_AVX512
+#define MD5B64_BASE64_AVX512 0
+#endif
 
 namespace md5b64::internal {
 
@@ -30,6 +34,22 @@ std::size_t EncodeGroupsAvx2(const char* Table, const unsigned char* In, std::si
 /// 6-bit values; returns the number of characters done, a multiple of 32. Needs AVX2.
 std::size_t DecodeGroupsAvx2(const std::uint8_t* Table, const char* In, std::size_t Count,
                              std::uint8_t* Out) noexcept;
+
+/// Bytes below which encoding with AVX-512 stays on the plain path.
+inline constexpr std::size_t EncodeAvx512Minimum = 24;
+/// Characters below which decoding with AVX-512 stays on the plain path.
+inline constexpr std::size_t DecodeAvx512Minimum = 32;
+
+/// As EncodeGroups, 48 bytes a round and the last groups in one masked round: does every
+/// whole group and returns the number of bytes done, Count / 3 * 3. Needs AVX-512 VBMI.
+std::size_t EncodeGroupsAvx512(const char* Table, const unsigned char* In, std::size_t Count,
+                               char* Out) noexcept;
+/// As DecodeGroups, 64 characters a round and the last groups in one masked round, up to the
+/// first round that holds anything but 6-bit values; returns the number of characters done,
+/// a multiple of 4. Writes within the room of the Count characters' groups. Needs AVX-512
+/// VBMI.
+std::size_t DecodeGroupsAvx512(const std::uint8_t* Table, const char* In, std::size_t Count,
+                               std::uint8_t* Out) noexcept;
 
 } // namespace md5b64::internal
 
