@@ -85,7 +85,7 @@ void AddToCounter64(TCounter64& Counter, std::uint32_t Amount) noexcept {
 void TIdChunkBuffer::Lengthen(std::uint32_t Length) {
   if (Length <= FLength)
     return;
-  // The length only grows past the one it was made with, which is more than InlineSize.
+  // A longer buffer is on the heap at once, as lengthening always did.
   MoveToHeap(Length);
   FLength = Length;
 }

@@ -135,7 +135,8 @@ public:
 
   std::uint32_t ChunkSize() const noexcept { return FChunkSize; }
   std::uint32_t ChunkFill() const noexcept { return FChunkFill; }
-  /// The chunk buffer; its length is its capacity.
+  /// The chunk buffer; its length is its capacity. The first look at a buffer longer than a
+  /// digest block takes it from the heap (and may raise std::bad_alloc).
   std::string_view Chunk() const { return FChunk.View(); }
   bool Finishing() const noexcept { return FFinishing; }
   const std::string& ParamText() const noexcept { return FParamText; }
@@ -162,6 +163,8 @@ protected:
   /// Adds Amount to ProcessedCount.
   void CountProcessed(std::uint32_t Amount) noexcept;
 
+  // Storage for ChunkSize bytes is there while the chunk steps run and after ApplyChunkSize;
+  // a derived coder that writes into it elsewhere calls FChunk.Reserve(FChunkSize) first.
   TIdChunkBuffer FChunk{DefaultChunkSize};
   std::uint32_t FChunkSize = DefaultChunkSize;
   std::uint32_t FChunkFill = 0;
