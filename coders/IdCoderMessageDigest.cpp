@@ -87,7 +87,7 @@ void AppendTestVectors(TStrings& List, const char* TMdTestVector::*Digest) {
 // the exact class may skip its virtual round functions: a derived class that replaces one
 // must see it called at every step.
 template <class TExact>
-void CompressChunk(TIdMDChainState& State, const std::string& Chunk, const TExact& Coder,
+void CompressChunk(TIdMDChainState& State, const TIdChunkBuffer& Chunk, const TExact& Coder,
                    void (*Exact)(TIdMDChainState&, const unsigned char*) noexcept,
                    void (*Virtual)(TIdMDChainState&, const unsigned char*, const TExact&)) {
   const auto* Block = reinterpret_cast<const unsigned char*>(Chunk.data());

@@ -82,9 +82,34 @@ void AddToCounter64(TCounter64& Counter, std::uint32_t Amount) noexcept {
   }
 }
 
-TIdCoder::TIdCoder(TComponent* Owner) : TIdBaseComponent(Owner), FChunk(DefaultChunkSize, '\0') {}
+void TIdChunkBuffer::Lengthen(std::uint32_t Length) {
+  if (Length <= FLength)
+    return;
+  // A longer buffer is on the heap at once, as lengthening always did.
+  MoveToHeap(Length);
+  FLength = Length;
+}
+
+std::string_view TIdChunkBuffer::View() const {
+  if (FHeap == nullptr && FLength > InlineSize)
+    MoveToHeap(FLength);
+  return {data(), FLength};
+}
+
+void TIdChunkBuffer::MoveToHeap(std::uint32_t Length) const {
+  // Value-initialised: no byte of the buffer is ever indeterminate.
+  auto Heap = std::make_unique<char[]>(Length);
+  const std::size_t Held = FHeap != nullptr ? FLength : InlineSize;
+  std::memcpy(Heap.get(), FHeap != nullptr ? FHeap.get() : FInline.data(),
+              std::min<std::size_t>(Held, Length));
+  FHeap = std::move(Heap);
+}
+
+TIdCoder::TIdCoder(TComponent* Owner) : TIdBaseComponent(Owner) {}
 
 std::string TIdCoder::FeedText(std::string_view Text) {
+  if (!Text.empty())
+    FChunk.Reserve(FChunkSize);
   // Texts longer than one 32-bit amount are counted in steps.
   for (std::string_view Rest = Text; !Rest.empty();) {
     const std::size_t Step = std::min<std::size_t>(Rest.size(), 0xFFFFFFFFU);
@@ -110,6 +135,7 @@ std::string TIdCoder::FeedText(std::string_view Text) {
 }
 
 std::string TIdCoder::FinishInput() {
+  FChunk.Reserve(FChunkSize);
   FFinishing = true;
   CodeFinalChunk();
   return TakeOutput();
@@ -195,8 +221,8 @@ void TIdCoder::ApplyChunkSize(std::int32_t Size) {
   if (Size < 1)
     throw ERangeError();
   const auto NewSize = static_cast<std::uint32_t>(Size);
-  if (NewSize > FChunk.size())
-    FChunk.resize(NewSize);
+  FChunk.Lengthen(NewSize);
+  FChunk.Reserve(NewSize);
   FChunkSize = NewSize;
   FChunkFill = 0;
 }

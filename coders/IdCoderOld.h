@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/StringList.h"
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,44 @@ struct MD5B64_API TCounter64 {
 MD5B64_API void AddToCounter64(TCounter64& Counter, std::uint32_t Amount) noexcept;
 
 class TIdCoder;
+
+/// The chunk buffer of a coder: size() bytes long, the largest chunk size asked of it and
+/// never less than the length it was made with. A chunk of up to InlineSize bytes (a digest
+/// block) is held in the buffer object itself, so that a new digest coder allocates nothing;
+/// the whole length is taken from the heap, once, when a larger chunk is first needed or the
+/// whole buffer is looked at. Every byte it offers starts as 0. data() and size() are named as
+/// a string's, so that derived coders use the buffer as they would a text.
+class MD5B64_API TIdChunkBuffer {
+public:
+  static constexpr std::uint32_t InlineSize = 64;
+
+  explicit TIdChunkBuffer(std::uint32_t Length) noexcept : FLength(Length) {}
+  TIdChunkBuffer(const TIdChunkBuffer&) = delete;
+  TIdChunkBuffer& operator=(const TIdChunkBuffer&) = delete;
+
+  std::uint32_t size() const noexcept { return FLength; }
+  /// The storage: at least the chunk size last reserved.
+  char* data() noexcept { return FHeap ? FHeap.get() : FInline.data(); }
+  const char* data() const noexcept { return FHeap ? FHeap.get() : FInline.data(); }
+
+  /// Makes the first Bytes bytes (at most size()) storage, keeping the bytes held.
+  void Reserve(std::uint32_t Bytes) {
+    if (FHeap == nullptr && Bytes > InlineSize)
+      MoveToHeap(FLength);
+  }
+  /// Makes the buffer Length bytes long when it is shorter, keeping the bytes held.
+  void Lengthen(std::uint32_t Length);
+  /// The whole buffer, size() bytes.
+  std::string_view View() const;
+
+private:
+  void MoveToHeap(std::uint32_t Length) const;
+
+  // Changed by View, which only gives the bytes a place of their own.
+  mutable std::unique_ptr<char[]> FHeap;
+  std::uint32_t FLength;
+  mutable std::array<char, InlineSize> FInline{};
+};
 
 /// Receives each emitted piece while UseDataEvent is on: the emitting coder and the piece.
 using TIdDataReadyEvent = std::function<void(TIdCoder& Sender, const std::string& Piece)>;
@@ -96,8 +135,9 @@ public:
 
   std::uint32_t ChunkSize() const noexcept { return FChunkSize; }
   std::uint32_t ChunkFill() const noexcept { return FChunkFill; }
-  /// The chunk buffer; its length is its capacity.
-  const std::string& Chunk() const noexcept { return FChunk; }
+  /// The chunk buffer; its length is its capacity. The first look at a buffer longer than a
+  /// digest block takes it from the heap (and may raise std::bad_alloc).
+  std::string_view Chunk() const { return FChunk.View(); }
   bool Finishing() const noexcept { return FFinishing; }
   const std::string& ParamText() const noexcept { return FParamText; }
   /// The output entries, oldest first. Derived coders may append notices of their own.
@@ -123,7 +163,9 @@ protected:
   /// Adds Amount to ProcessedCount.
   void CountProcessed(std::uint32_t Amount) noexcept;
 
-  std::string FChunk;
+  // Storage for ChunkSize bytes is there while the chunk steps run and after ApplyChunkSize;
+  // a derived coder that writes into it elsewhere calls FChunk.Reserve(FChunkSize) first.
+  TIdChunkBuffer FChunk{DefaultChunkSize};
   std::uint32_t FChunkSize = DefaultChunkSize;
   std::uint32_t FChunkFill = 0;
   bool FFinishing = false;

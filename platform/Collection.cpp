@@ -8,6 +8,12 @@
 
 namespace md5b64 {
 
+namespace {
+
+constexpr std::size_t FirstCapacity = 8;
+
+} // namespace
+
 std::size_t TCollectionItem::Index() const {
   if (FCollection == nullptr)
     throw EListError(-1);
@@ -34,6 +40,10 @@ TCollectionItem& TCollection::Items(std::size_t Index) const {
 TCollectionItem& TCollection::Add() {
   std::unique_ptr<TCollectionItem> Item = FItemClass.Create();
   Item->FCollection = this;
+  // A collection seldom holds a single item: its first places come in one step instead of
+  // four growths on the way to eight.
+  if (FItems.capacity() == 0)
+    FItems.reserve(FirstCapacity);
   FItems.push_back(std::move(Item));
   return *FItems.back();
 }

@@ -110,7 +110,7 @@ const void* OutOfMemoryAddress() noexcept {
 void WriteOutOfMemoryReport() noexcept {
   // A file name is at most 255 characters (510 bytes in a double-byte code page); the
   // words around it and the message take less than 128.
-  static std::array<char, 1024> Storage;
+  MD5B64_COLD_STORAGE static std::array<char, 1024> Storage;
   std::size_t Size = 0;
   const auto Append = [&Size](std::string_view Piece) noexcept {
     const std::size_t Taken = std::min(Piece.size(), Storage.size() - Size);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The buffered coder base: chunking, the output queue, notices, the data event, counters
 // and chunk sizes. A plain TIdCoder is an identity coder, so its output must equal its input.
+#include "AllocationCounter.h"
 #include "TestUtil.h"
 #include "coders/IdCoderOld.h"
 #include "platform/SysUtils.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -269,6 +271,54 @@ TEST(CoderBaseTest, ApplyChunkSizeGrowsButNeverShrinksTheBuffer) {
   EXPECT_EQ(Coder.ChunkSize(), 16U);
   EXPECT_EQ(Coder.ChunkFill(), 0U);
   EXPECT_EQ(Coder.FeedText("0123456789abcdefXY"), "0;0123456789abcdef");
+}
+
+// A chunk of one digest block is held in the coder itself; the 4096 bytes of the whole buffer
+// are taken only when a larger chunk is first filled or the whole buffer is looked at, and
+// then keep the bytes already held.
+TEST(CoderBaseTest, ChunkStorageIsTakenWhenFirstNeeded) {
+  {
+    const std::int64_t Probe = test::LiveAllocations();
+    const auto Block = std::make_unique<int>(0);
+    // A memory checker such as valgrind puts its own operator new in place of the counting
+    // one.
+    if (test::LiveAllocations() == Probe)
+      GTEST_SKIP() << "allocations are not counted in this run";
+  }
+  const std::string Input = PatternBytes(65);
+  const std::string_view Held = std::string_view(Input).substr(0, 63);
+  const std::int64_t Before = test::LiveAllocations();
+  {
+    TProbeCoder Small;
+    Small.ApplyChunkSize(64);
+    EXPECT_EQ(Small.FeedText(Held), "");
+    EXPECT_EQ(test::LiveAllocations(), Before);
+    EXPECT_EQ(Small.Chunk().size(), 4096U);
+    EXPECT_EQ(Small.Chunk().substr(0, Held.size()), Held);
+    EXPECT_EQ(test::LiveAllocations(), Before + 1);
+    // The bytes held before the look are coded with those fed after it.
+    EXPECT_EQ(Small.FeedText(std::string_view(Input).substr(63)), Data(Input.substr(0, 64)));
+    EXPECT_EQ(Small.FinishInput(), Data(Input.substr(64)));
+  }
+  EXPECT_EQ(test::LiveAllocations(), Before);
+  {
+    TIdCoder Large;
+    EXPECT_EQ(test::LiveAllocations(), Before);
+    EXPECT_EQ(Large.FeedText(Held), "");
+    EXPECT_EQ(test::LiveAllocations(), Before + 1);
+    EXPECT_EQ(Large.FinishInput(), Data(std::string(Held)));
+  }
+  {
+    // Growing past the inline block takes the buffer at once, as lengthening it does.
+    TProbeCoder Grown;
+    Grown.ApplyChunkSize(65);
+    EXPECT_EQ(test::LiveAllocations(), Before + 1);
+    Grown.ApplyChunkSize(5000);
+    EXPECT_EQ(Grown.Chunk().size(), 5000U);
+    EXPECT_EQ(Grown.FeedText(Input), "");
+    EXPECT_EQ(Grown.FinishInput(), Data(Input));
+  }
+  EXPECT_EQ(test::LiveAllocations(), Before);
 }
 
 TEST(CoderBaseTest, ChunkSizesOutsideTheRangeAreRefusedBeforeAnythingChanges) {

@@ -46,6 +46,19 @@ TEST(MdDigestTest, ConstructorSettings) {
   EXPECT_EQ(Coder.MessageLength(), 0U);
 }
 
+// The block lives in the coder until the whole 4096-byte chunk is looked at; the look
+// moves it without losing what is held. RFC 1321, appendix A.5: MD5("abc").
+TEST(MdDigestTest, LookingAtTheChunkMidMessageKeepsTheMessage) {
+  TIdCoderMD5 Coder;
+  Coder.Reset();
+  Coder.FeedText("ab");
+  EXPECT_EQ(Coder.Chunk().substr(0, 2), "ab");
+  Coder.FeedText("c");
+  const std::string Out = Coder.FinishInput();
+  ASSERT_EQ(Out.substr(0, 2), "0;");
+  EXPECT_EQ(ToHex(std::string_view(Out).substr(2)), "900150983cd24fb0d6963f7d28e17f72");
+}
+
 TEST(MdDigestTest, SharedConstants) {
   // RFC 1321, section 3.4: T[i] = floor(2^32 * |sin(i)|), computed here independently.
   for (int I = 1; I <= 64; ++I) {

@@ -4,6 +4,8 @@
 #include "coders/IdCoderMessageDigest.h"
 
 #include <cstddef>
+#include <memory>
+#include <new>
 
 namespace md5b64::internal {
 
@@ -25,10 +27,12 @@ struct TPairTable {
   }
 };
 
-// Built on first use, so that a program that never digests with MD2 does not pay for it.
+// Built on first use, so that a program that never digests with MD2 does not pay for it;
+// on the heap rather than among the program's zero-filled variables, where its 64 KiB would
+// spread the variables that every run writes over more pages. None when memory is short.
 const std::uint8_t* PairTable() noexcept {
-  static const TPairTable Table;
-  return Table.Entries;
+  static const std::unique_ptr<const TPairTable> Table(new (std::nothrow) TPairTable);
+  return Table != nullptr ? Table->Entries : nullptr;
 }
 
 #if defined(__GNUC__) || defined(__clang__)
@@ -91,6 +95,10 @@ void Md2TransformPortable(std::array<std::uint8_t, 48>& X, const std::uint8_t* B
 
 void Md2Transform(std::array<std::uint8_t, 48>& X, const std::uint8_t* Block) noexcept {
   const std::uint8_t* Table = PairTable();
+  if (Table == nullptr) {
+    Md2TransformPortable(X, Block);
+    return;
+  }
   for (std::size_t J = 0; J < 16; ++J) {
     X[16 + J] = Block[J];
     X[32 + J] = static_cast<std::uint8_t>(Block[J] ^ X[J]);

@@ -9,6 +9,16 @@
 #include <string>
 #include <string_view>
 
+// Zero-filled storage that only a failure report uses: with g++ on x86-64 ELF systems in the
+// section that the linker places after all other zero-filled variables, so that it does not
+// spread the variables every run writes over more pages (one page fault each). Clang would
+// give the section file contents.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && defined(__x86_64__)
+#define MD5B64_COLD_STORAGE __attribute__((section(".lbss")))
+#else
+#define MD5B64_COLD_STORAGE
+#endif
+
 namespace md5b64 {
 
 /// File name of the program, without its directory.

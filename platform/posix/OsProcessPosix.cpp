@@ -32,7 +32,7 @@ std::string_view BaseName(std::string_view Path) noexcept {
 
 std::string_view OsModuleFileNameInPlace() noexcept {
   // Static, not on the stack: the failure path must get through in a small stack too.
-  static std::array<char, 4096> Path;
+  MD5B64_COLD_STORAGE static std::array<char, 4096> Path;
   const ssize_t Length = ::readlink("/proc/self/exe", Path.data(), Path.size());
   if (Length <= 0)
     return {};
