@@ -3,9 +3,12 @@
 #ifndef MD5B64_FRONT_END_SUMINPUT_H
 #define MD5B64_FRONT_END_SUMINPUT_H
 
+#include "coders/DigestMany.h"
 #include "front_end/SumDigest.h"
+#include "platform/internal/OsFiles.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +29,19 @@ public:
   int Digest(const std::string& Name, std::string& Text, bool& Opened);
 
 private:
+  /// The ETag of a regular file of Size bytes in more than one part, its parts digested
+  /// side by side in lanes. Returns 0 or the error number of a read; Changed when the file
+  /// turned out not to hold Size bytes, and Text is then not set.
+  int ETagInLanes(TOsInputFile& File, std::uint64_t Size, std::string& Text, bool& Changed);
+
   TSumForm FForm;
   std::uint64_t FPartSize;
   std::vector<char> FBuffer;
   TMD5Digest FWhole;
   TMD5Digest FParts;
+  // Made on the first ETag read in lanes: most runs need neither.
+  std::vector<char> FLaneBuffer;
+  std::optional<TMD5Lanes> FLanes;
 };
 
 } // namespace md5b64
