@@ -11,9 +11,10 @@ namespace {
 // in the cache.
 constexpr std::size_t ReadSize = 128 * 1024;
 
-// The parts of an ETag digested side by side, and what is read of each part at a time.
-constexpr std::size_t LaneCount = 16;
-constexpr std::size_t LaneReadSize = 64 * 1024;
+constexpr std::size_t LaneCount = SumLaneCount;
+constexpr std::size_t LaneReadSize = SumLaneReadSize;
+// Fewer lanes than this in the vector kernels are slower than as many plain streams.
+constexpr std::size_t FewestVectorLanes = 3;
 
 // Reads Count bytes at Offset. Returns 0 or the error number; Short when the file ended
 // first.
@@ -35,6 +36,31 @@ int ReadFully(TOsInputFile& File, std::uint64_t Offset, char* Data, std::size_t 
 }
 
 } // namespace
+
+void FeedLanes(TMD5Lanes& Lanes, const char* const* From, const std::size_t* Got,
+               std::size_t Count) {
+  std::size_t Busy = 0;
+  for (std::size_t Lane = 0; Lane < Count; ++Lane)
+    Busy += Got[Lane] != 0 ? 1 : 0;
+  if (Busy < FewestVectorLanes) {
+    for (std::size_t Lane = 0; Lane < Count; ++Lane)
+      if (Got[Lane] != 0)
+        Lanes.Update(Lane, std::string_view(From[Lane], Got[Lane]));
+    return;
+  }
+  for (std::size_t Offset = 0;; Offset += TMD5Lanes::LaneBufferSize) {
+    bool Fed = false;
+    for (std::size_t Lane = 0; Lane < Count; ++Lane) {
+      if (Offset >= Got[Lane])
+        continue;
+      const std::size_t Piece = std::min(TMD5Lanes::LaneBufferSize, Got[Lane] - Offset);
+      Lanes.Update(Lane, std::string_view(From[Lane] + Offset, Piece));
+      Fed = true;
+    }
+    if (!Fed)
+      return;
+  }
+}
 
 TSumReader::TSumReader(TSumForm Form, std::uint64_t PartSize)
     : FForm(Form), FPartSize(PartSize), FBuffer(ReadSize) {}
@@ -92,19 +118,7 @@ int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size, std::string&
           More = More || At[Lane] < End[Lane];
         }
       }
-      // Fed in turns no longer than a lane holds, so that the lanes go through together.
-      for (std::size_t Offset = 0;; Offset += TMD5Lanes::LaneBufferSize) {
-        bool Fed = false;
-        for (std::size_t Lane = 0; Lane < Count; ++Lane) {
-          if (Offset >= Got[Lane])
-            continue;
-          const std::size_t Piece = std::min(TMD5Lanes::LaneBufferSize, Got[Lane] - Offset);
-          Lanes.Update(Lane, std::string_view(From[Lane] + Offset, Piece));
-          Fed = true;
-        }
-        if (!Fed)
-          break;
-      }
+      FeedLanes(Lanes, From, Got, Count);
     }
     for (std::size_t Lane = 0; Lane < Count; ++Lane)
       FParts.Update(std::span<const std::uint8_t>(Lanes.Finish(Lane)));

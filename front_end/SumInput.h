@@ -14,6 +14,16 @@
 
 namespace md5b64 {
 
+/// Files or parts digested side by side in lanes, and what is read of each at a time.
+inline constexpr std::size_t SumLaneCount = 16;
+inline constexpr std::size_t SumLaneReadSize = 64 * 1024;
+
+/// Feeds Got[L] bytes from From[L] to lane L of Lanes, for L below Count. Three lanes or
+/// more go in turns that keep them in step, so that they are compressed together; fewer go
+/// one after the other, each alone, as one vector lane is slower than one plain stream.
+void FeedLanes(TMD5Lanes& Lanes, const char* const* From, const std::size_t* Got,
+               std::size_t Count);
+
 /// The digest text of each file in the form the options ask for.
 enum class TSumForm { Base64, Hex, ETag };
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "front_end/SumJobs.h"
 
+#include "platform/internal/OsFiles.h"
+
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -10,13 +13,17 @@ namespace {
 
 // Steps that may wait for each thread: enough that a small file finishing early does not
 // leave a thread idle behind a large one, few enough that memory stays small.
-constexpr std::size_t StepsPerThread = 4;
+// Enough that every lane of every thread has a file.
+constexpr std::size_t StepsPerThread = 2 * SumLaneCount;
 
 } // namespace
 
 TSumJobs::TSumJobs(std::size_t Threads, TSumForm Form, std::uint64_t PartSize)
     : FThreads(Threads == 0 ? 1 : Threads), FWindow(FThreads * StepsPerThread),
-      FReader(Form, PartSize), FForm(Form), FPartSize(PartSize) {}
+      FReader(Form, PartSize), FForm(Form), FPartSize(PartSize) {
+  // Room for every worker, so that adding one never moves the others.
+  FWorkers.reserve(FThreads);
+}
 
 TSumJobs::~TSumJobs() {
   {
@@ -49,7 +56,11 @@ void TSumJobs::Add(const std::string& Name, std::function<void(const TSumResult&
     // Workers are started as work comes, up to the number asked for.
     if (FWorkers.size() < FThreads) {
       try {
-        FWorkers.emplace_back([this] { Worker(); });
+        // ETags have their lanes within each file.
+        if (FForm == TSumForm::ETag)
+          FWorkers.emplace_back([this] { Worker(); });
+        else
+          FWorkers.emplace_back([this] { LaneWorker(); });
       } catch (const std::system_error&) {
         // The system has no thread more: the ones there are go on with the work.
         if (FWorkers.empty()) {
@@ -93,6 +104,102 @@ void TSumJobs::RunOldest() {
   if (Step.Work->Failure)
     std::rethrow_exception(Step.Work->Failure);
   Step.Run(Step.Work->Result);
+}
+
+std::vector<std::shared_ptr<TSumJobs::TWork>> TSumJobs::TakeWork(std::size_t Free, bool Wait) {
+  std::vector<std::shared_ptr<TWork>> Taken;
+  std::unique_lock<std::mutex> Guard(FLock);
+  if (Wait)
+    FWorkReady.wait(Guard, [this] { return FStopping || !FQueue.empty(); });
+  if (FStopping)
+    return Taken;
+  // A fair share, so that a few files are spread over the threads.
+  const std::size_t Share = (FQueue.size() + FWorkers.size() - 1) / FWorkers.size();
+  for (std::size_t Count = std::min(Free, Share); Count > 0; --Count) {
+    Taken.push_back(std::move(FQueue.front()));
+    FQueue.pop_front();
+  }
+  return Taken;
+}
+
+void TSumJobs::Complete(TWork& Work, TSumResult Result, std::exception_ptr Failure) {
+  {
+    const std::lock_guard<std::mutex> Guard(FLock);
+    Work.Result = std::move(Result);
+    Work.Failure = Failure;
+    Work.Done = true;
+  }
+  FWorkDone.notify_all();
+}
+
+void TSumJobs::LaneWorker() {
+  struct TSlot {
+    std::shared_ptr<TWork> Work;
+    TOsInputFile File;
+  };
+  std::vector<TSlot> Slots(SumLaneCount);
+  std::size_t Busy = 0;
+  std::exception_ptr Failure;
+  try {
+    TMD5Lanes Lanes(SumLaneCount);
+    std::vector<char> Buffer(SumLaneCount * SumLaneReadSize);
+    for (;;) {
+      // Free lanes take new files; with none busy this waits for one.
+      for (std::shared_ptr<TWork>& Work : TakeWork(SumLaneCount - Busy, Busy == 0)) {
+        TOsInputFile File;
+        if (const int Error = OsOpenInputFile(Work->Name, File); Error != 0) {
+          Complete(*Work, TSumResult{{}, Error, false});
+          continue;
+        }
+        for (std::size_t Lane = 0; Lane < SumLaneCount; ++Lane)
+          if (!Slots[Lane].Work) {
+            Lanes.Reset(Lane);
+            Slots[Lane] = TSlot{std::move(Work), File};
+            ++Busy;
+            break;
+          }
+      }
+      if (Busy == 0) {
+        const std::lock_guard<std::mutex> Guard(FLock);
+        if (FStopping)
+          return;
+        continue;
+      }
+      const char* From[SumLaneCount] = {};
+      std::size_t Got[SumLaneCount] = {};
+      for (std::size_t Lane = 0; Lane < SumLaneCount; ++Lane) {
+        TSlot& Slot = Slots[Lane];
+        if (!Slot.Work)
+          continue;
+        char* Into = Buffer.data() + Lane * SumLaneReadSize;
+        const int Error = OsReadInputFile(Slot.File, Into, SumLaneReadSize, Got[Lane]);
+        if (Error == 0 && Got[Lane] != 0) {
+          From[Lane] = Into;
+          continue;
+        }
+        // The end of the file, or a read that failed: the lane's file is done.
+        Got[Lane] = 0;
+        TSumResult Result{{}, Error, true};
+        if (Error == 0) {
+          const TDigestBytes Digest = Lanes.Finish(Lane);
+          Result.Text = FForm == TSumForm::Hex ? DigestToHex(Digest) : DigestToBase64(Digest);
+        }
+        OsCloseInputFile(Slot.File);
+        Complete(*Slot.Work, std::move(Result));
+        Slot = TSlot{};
+        --Busy;
+      }
+      FeedLanes(Lanes, From, Got, SumLaneCount);
+    }
+  } catch (...) {
+    Failure = std::current_exception();
+  }
+  // What this thread held fails with it; the program reports the failure in its turn.
+  for (TSlot& Slot : Slots)
+    if (Slot.Work) {
+      OsCloseInputFile(Slot.File);
+      Complete(*Slot.Work, TSumResult{}, Failure);
+    }
 }
 
 void TSumJobs::Worker() {

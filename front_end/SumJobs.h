@@ -63,6 +63,12 @@ private:
   void Push(TStep Step);
   void RunOldest();
   void Worker();
+  /// A worker that reads several files at once and digests them side by side in lanes.
+  void LaneWorker();
+  /// Up to Free works from the queue, fewer when other workers can share them; waits for
+  /// one when Wait.
+  std::vector<std::shared_ptr<TWork>> TakeWork(std::size_t Free, bool Wait);
+  void Complete(TWork& Work, TSumResult Result, std::exception_ptr Failure = nullptr);
 
   std::size_t FThreads;
   std::size_t FWindow;
