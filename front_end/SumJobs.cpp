@@ -53,8 +53,9 @@ void TSumJobs::Add(const std::string& Name, std::function<void(const TSumResult&
   {
     const std::lock_guard<std::mutex> Guard(FLock);
     FQueue.push_back(Work);
-    // Workers are started as work comes, up to the number asked for.
-    if (FWorkers.size() < FThreads) {
+    // Workers are started as work comes that no idle one can take, up to the number asked
+    // for.
+    if (FWorkers.size() < FThreads && FQueue.size() > FIdle) {
       try {
         // ETags have their lanes within each file.
         if (FForm == TSumForm::ETag)
@@ -109,8 +110,11 @@ void TSumJobs::RunOldest() {
 std::vector<std::shared_ptr<TSumJobs::TWork>> TSumJobs::TakeWork(std::size_t Free, bool Wait) {
   std::vector<std::shared_ptr<TWork>> Taken;
   std::unique_lock<std::mutex> Guard(FLock);
-  if (Wait)
+  if (Wait) {
+    ++FIdle;
     FWorkReady.wait(Guard, [this] { return FStopping || !FQueue.empty(); });
+    --FIdle;
+  }
   if (FStopping)
     return Taken;
   // A fair share, so that a few files are spread over the threads.
@@ -208,7 +212,9 @@ void TSumJobs::Worker() {
     std::shared_ptr<TWork> Work;
     {
       std::unique_lock<std::mutex> Guard(FLock);
+      ++FIdle;
       FWorkReady.wait(Guard, [this] { return FStopping || !FQueue.empty(); });
+      --FIdle;
       if (FStopping)
         return;
       Work = std::move(FQueue.front());

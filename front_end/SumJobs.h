@@ -81,6 +81,7 @@ private:
   std::condition_variable FWorkReady; // to the workers
   std::condition_variable FWorkDone;  // to this thread
   std::deque<std::shared_ptr<TWork>> FQueue;
+  std::size_t FIdle = 0; // workers waiting for work
   bool FStopping = false;
   std::vector<std::thread> FWorkers;
 };
