@@ -130,7 +130,7 @@ void TSumJobs::Complete(TWork& Work, TSumResult Result, std::exception_ptr Failu
   {
     const std::lock_guard<std::mutex> Guard(FLock);
     Work.Result = std::move(Result);
-    Work.Failure = Failure;
+    Work.Failure = std::move(Failure);
     Work.Done = true;
   }
   FWorkDone.notify_all();
