@@ -56,17 +56,21 @@ echo "## commit: $(git rev-parse --short HEAD 2>/dev/null || echo unknown); load
 json=$(mktemp /tmp/md5b64sum-jobs-XXXXXX.json)
 rows=()
 # Runs the two commands in one hyperfine run; the ratio is the second's mean time over the
-# first's.
+# first's (the target is met on it), and the same for the processor time (user and system),
+# which moves less on a busy machine.
 compare() { # name target ours peer
   (cd "$dir" && hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$json" \
     -n ours "$3" -n peer "$4") >&2
   rows+=("$(python3 - "$json" "$1" "$2" <<'PY'
 import json, sys
 r = {x['command']: x for x in json.load(open(sys.argv[1]))['results']}
-ratio = r['peer']['mean'] / r['ours']['mean']
+ours, peer = r['ours'], r['peer']
+ratio = peer['mean'] / ours['mean']
+cpu = (peer['user'] + peer['system']) / (ours['user'] + ours['system'])
 target = float(sys.argv[3])
-print(f"| {sys.argv[2]} | {r['ours']['mean']:.3f} s (user {r['ours']['user']:.3f} s) "
-      f"| {r['peer']['mean']:.3f} s (user {r['peer']['user']:.3f} s) | {ratio:.2f}x "
+def cell(x):
+    return f"{x['mean']:.3f} s ± {x['stddev']:.3f} (user {x['user']:.3f}, sys {x['system']:.3f})"
+print(f"| {sys.argv[2]} | {cell(ours)} | {cell(peer)} | {ratio:.2f}x | {cpu:.2f}x "
       f"| {target:g}x | {'yes' if ratio >= target else 'no'} |")
 PY
 )")
@@ -78,6 +82,6 @@ compare "1 GiB, md5b64sum -j1 --etag=8M against md5b64sum -j1" 4.0 \
 rm -f "$json"
 
 echo
-echo "| work | md5b64sum | peer | ratio | target | met |"
-echo "|---|---|---|---|---|---|"
+echo "| work | md5b64sum | peer | ratio | CPU-time ratio | target | met |"
+echo "|---|---|---|---|---|---|---|"
 printf '%s\n' "${rows[@]}"

@@ -327,9 +327,12 @@ int RunSum(const std::vector<std::string>& Args) {
     return 1;
   }
 
-  const std::size_t Jobs =
-      Options.Jobs != 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(Options.Jobs, MaxJobs))
-                        : OsUsableProcessors();
+  std::size_t Jobs = Options.Jobs != 0
+                         ? static_cast<std::size_t>(std::min<std::uint64_t>(Options.Jobs, MaxJobs))
+                         : OsUsableProcessors();
+  // One file is read as one stream, straight into its digest; a list may name many.
+  if (!Options.Check && Options.Files.size() <= 1)
+    Jobs = 1;
   TSumRun Run(Options, Jobs);
   bool Ok = true;
   if (Options.Help) {
