@@ -4,6 +4,7 @@
 #include "platform/internal/OsFiles.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -11,9 +12,9 @@ namespace md5b64 {
 
 namespace {
 
-// Steps that may wait for each thread: enough that a small file finishing early does not
-// leave a thread idle behind a large one, few enough that memory stays small.
-// Enough that every lane of every thread has a file.
+// Steps that may wait for each thread: enough that every lane of every thread has a file
+// and a small file finishing early does not leave a lane idle behind a large one, few
+// enough that memory stays small.
 constexpr std::size_t StepsPerThread = 2 * SumLaneCount;
 
 } // namespace
@@ -52,6 +53,13 @@ void TSumJobs::Add(const std::string& Name, std::function<void(const TSumResult&
   Work->Name = Name;
   {
     const std::lock_guard<std::mutex> Guard(FLock);
+    if (FFailed) {
+      // A worker failed: this work fails with it, in its turn.
+      Work->Failure = FFailed;
+      Work->Done = true;
+      FSteps.push_back(TStep{std::move(Work), std::move(Step)});
+      return;
+    }
     FQueue.push_back(Work);
     // Workers are started as work comes that no idle one can take, up to the number asked
     // for.
@@ -204,10 +212,29 @@ void TSumJobs::LaneWorker() {
       OsCloseInputFile(Slot.File);
       Complete(*Slot.Work, TSumResult{}, Failure);
     }
+  if (Failure)
+    Abandon(Failure);
+}
+
+void TSumJobs::Abandon(const std::exception_ptr& Failure) {
+  std::deque<std::shared_ptr<TWork>> Left;
+  {
+    const std::lock_guard<std::mutex> Guard(FLock);
+    FFailed = Failure;
+    Left.swap(FQueue);
+  }
+  for (const std::shared_ptr<TWork>& Work : Left)
+    Complete(*Work, TSumResult{}, Failure);
 }
 
 void TSumJobs::Worker() {
-  TSumReader Reader(FForm, FPartSize);
+  std::optional<TSumReader> Reader;
+  try {
+    Reader.emplace(FForm, FPartSize);
+  } catch (...) {
+    Abandon(std::current_exception());
+    return;
+  }
   for (;;) {
     std::shared_ptr<TWork> Work;
     {
@@ -223,17 +250,11 @@ void TSumJobs::Worker() {
     TSumResult Result;
     std::exception_ptr Failure;
     try {
-      Result.Error = Reader.Digest(Work->Name, Result.Text, Result.Opened);
+      Result.Error = Reader->Digest(Work->Name, Result.Text, Result.Opened);
     } catch (...) {
       Failure = std::current_exception();
     }
-    {
-      const std::lock_guard<std::mutex> Guard(FLock);
-      Work->Result = std::move(Result);
-      Work->Failure = Failure;
-      Work->Done = true;
-    }
-    FWorkDone.notify_all();
+    Complete(*Work, std::move(Result), std::move(Failure));
   }
 }
 

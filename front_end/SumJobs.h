@@ -69,6 +69,9 @@ private:
   /// one when Wait.
   std::vector<std::shared_ptr<TWork>> TakeWork(std::size_t Free, bool Wait);
   void Complete(TWork& Work, TSumResult Result, std::exception_ptr Failure = nullptr);
+  /// After a worker failed: every work waiting, and every work added from now on, fails
+  /// with Failure, so that nothing waits for a worker that is gone.
+  void Abandon(const std::exception_ptr& Failure);
 
   std::size_t FThreads;
   std::size_t FWindow;
@@ -82,6 +85,7 @@ private:
   std::condition_variable FWorkDone;  // to this thread
   std::deque<std::shared_ptr<TWork>> FQueue;
   std::size_t FIdle = 0; // workers waiting for work
+  std::exception_ptr FFailed;
   bool FStopping = false;
   std::vector<std::thread> FWorkers;
 };
