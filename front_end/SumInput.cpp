@@ -13,6 +13,7 @@ constexpr std::size_t ReadSize = 128 * 1024;
 
 constexpr std::size_t LaneCount = SumLaneCount;
 constexpr std::size_t LaneReadSize = SumLaneReadSize;
+constexpr std::size_t LaneBufferBytes = LaneCount * LaneReadSize;
 // Fewer lanes than this in the vector kernels are slower than as many plain streams.
 constexpr std::size_t FewestVectorLanes = 3;
 
@@ -69,7 +70,8 @@ int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size, std::string&
                             bool& Changed) {
   if (!FLanes) {
     FLanes.emplace(LaneCount);
-    FLaneBuffer.resize(LaneCount * LaneReadSize);
+    // Left unwritten: only the pages that parts are read into become resident.
+    FLaneBuffer.reset(new char[LaneBufferBytes]);
   }
   TMD5Lanes& Lanes = *FLanes;
   const std::uint64_t PartCount = (Size - 1) / FPartSize + 1;
@@ -97,10 +99,10 @@ int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size, std::string&
           Got[Lane] = static_cast<std::size_t>(End[Lane] - At[Lane]);
           continue;
         }
-        char* Into = FLaneBuffer.data() + Lane * LaneReadSize;
+        char* Into = FLaneBuffer.get() + Lane * LaneReadSize;
         const std::uint64_t Left = (Together ? End[Count - 1] : End[Lane]) - At[Lane];
         const std::size_t Want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(Left, FLaneBuffer.size()));
+            static_cast<std::size_t>(std::min<std::uint64_t>(Left, LaneBufferBytes));
         const std::size_t Take = Together ? Want : std::min<std::size_t>(Want, LaneReadSize);
         if (Take == 0)
           continue;

@@ -8,6 +8,7 @@
 #include "platform/internal/OsFiles.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ private:
   TMD5Digest FWhole;
   TMD5Digest FParts;
   // Made on the first ETag read in lanes: most runs need neither.
-  std::vector<char> FLaneBuffer;
+  std::unique_ptr<char[]> FLaneBuffer;
   std::optional<TMD5Lanes> FLanes;
 };
 

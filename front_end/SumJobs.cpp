@@ -154,7 +154,8 @@ void TSumJobs::LaneWorker() {
   std::exception_ptr Failure;
   try {
     TMD5Lanes Lanes(SumLaneCount);
-    std::vector<char> Buffer(SumLaneCount * SumLaneReadSize);
+    // Left unwritten, so that only the pages of lanes in use become resident.
+    const std::unique_ptr<char[]> Buffer(new char[SumLaneCount * SumLaneReadSize]);
     for (;;) {
       // Free lanes take new files; with none busy this waits for one.
       for (std::shared_ptr<TWork>& Work : TakeWork(SumLaneCount - Busy, Busy == 0)) {
@@ -183,7 +184,7 @@ void TSumJobs::LaneWorker() {
         TSlot& Slot = Slots[Lane];
         if (!Slot.Work)
           continue;
-        char* Into = Buffer.data() + Lane * SumLaneReadSize;
+        char* Into = Buffer.get() + Lane * SumLaneReadSize;
         const int Error = OsReadInputFile(Slot.File, Into, SumLaneReadSize, Got[Lane]);
         if (Error == 0 && Got[Lane] != 0) {
           From[Lane] = Into;
