@@ -285,13 +285,21 @@ TEST_F(SumProgramTest, ETagPartsInLanesAcrossPartCounts) {
   const std::size_t Counts[] = {2, 3, 15, 16, 17, 32, 33};
   for (const std::size_t PartSize : PartSizes) {
     std::vector<std::string> Names;
+    std::vector<std::string> Made; // each name, then the size of its file
     for (const std::size_t Count : Counts)
       for (const std::size_t Short : {std::size_t{0}, std::size_t{1}, PartSize - 1}) {
         if (PartSize > 100000 && Count > 17 && Short == 1)
           continue; // enough bytes already
         Names.push_back("p" + std::to_string(Count) + "-" + std::to_string(Short));
-        Write(Names.back(), Pattern(Count * PartSize - Short));
+        Made.push_back(Names.back());
+        Made.push_back(std::to_string(Count * PartSize - Short));
       }
+    // Python writes the files (random bytes), so that this process does not grow by their
+    // size: a sanitizer's quarantine would keep that memory, and every child forked later
+    // would count it in its peak.
+    Python("''.join(str(open(A[i], 'wb').write(__import__('os').urandom(int(A[i + 1])))) "
+           "for i in range(0, len(A), 2))",
+           Made);
     std::vector<std::string> Args;
     for (const std::string& Name : Names) {
       Args.push_back(Name);
