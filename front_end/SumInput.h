@@ -3,13 +3,27 @@
 #ifndef MD5B64_FRONT_END_SUMINPUT_H
 #define MD5B64_FRONT_END_SUMINPUT_H
 
+#include "coders/DigestMany.h"
 #include "front_end/SumDigest.h"
+#include "platform/internal/OsFiles.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace md5b64 {
+
+/// Files or parts digested side by side in lanes, and what is read of each at a time.
+inline constexpr std::size_t SumLaneCount = 16;
+inline constexpr std::size_t SumLaneReadSize = 64 * 1024;
+
+/// Feeds Got[L] bytes from From[L] to lane L of Lanes, for L below Count. Three lanes or
+/// more go in turns that keep them in step, so that they are compressed together; fewer go
+/// one after the other, each alone, as one vector lane is slower than one plain stream.
+void FeedLanes(TMD5Lanes& Lanes, const char* const* From, const std::size_t* Got,
+               std::size_t Count);
 
 /// The digest text of each file in the form the options ask for.
 enum class TSumForm { Base64, Hex, ETag };
@@ -26,11 +40,19 @@ public:
   int Digest(const std::string& Name, std::string& Text, bool& Opened);
 
 private:
+  /// The ETag of a regular file of Size bytes in more than one part, its parts digested
+  /// side by side in lanes. Returns 0 or the error number of a read; Changed when the file
+  /// turned out not to hold Size bytes, and Text is then not set.
+  int ETagInLanes(TOsInputFile& File, std::uint64_t Size, std::string& Text, bool& Changed);
+
   TSumForm FForm;
   std::uint64_t FPartSize;
   std::vector<char> FBuffer;
   TMD5Digest FWhole;
   TMD5Digest FParts;
+  // Made on the first ETag read in lanes: most runs need neither.
+  std::unique_ptr<char[]> FLaneBuffer;
+  std::optional<TMD5Lanes> FLanes;
 };
 
 } // namespace md5b64

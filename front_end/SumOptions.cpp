@@ -15,6 +15,7 @@ enum class TOptionId {
   Help,
   Hex,
   IgnoreMissing,
+  Jobs,
   Quiet,
   Status,
   Strict,
@@ -32,7 +33,7 @@ struct TLongOption {
 };
 
 // In the order that --help lists them, which is also the order an ambiguity is reported in.
-constexpr std::array<TLongOption, 14> LongOptions{{
+constexpr std::array<TLongOption, 15> LongOptions{{
     {"binary", TOptionId::Binary, false},
     {"check", TOptionId::Check, false},
     {"etag", TOptionId::ETag, true},
@@ -40,6 +41,7 @@ constexpr std::array<TLongOption, 14> LongOptions{{
     {"tag", TOptionId::Tag, false},
     {"text", TOptionId::Text, false},
     {"zero", TOptionId::Zero, false},
+    {"jobs", TOptionId::Jobs, true},
     {"ignore-missing", TOptionId::IgnoreMissing, false},
     {"quiet", TOptionId::Quiet, false},
     {"status", TOptionId::Status, false},
@@ -55,6 +57,8 @@ std::optional<TOptionId> ShortOption(char Letter) noexcept {
     return TOptionId::Binary;
   case 'c':
     return TOptionId::Check;
+  case 'j':
+    return TOptionId::Jobs;
   case 't':
     return TOptionId::Text;
   case 'w':
@@ -106,6 +110,13 @@ bool Apply(TSumOptions& Options, TOptionId Id, std::string_view Value) {
                            "': a positive whole number of bytes with an optional K, M or G "
                            "is expected");
     Options.ETagPartSize = *Size;
+    break;
+  }
+  case TOptionId::Jobs: {
+    const std::optional<std::uint64_t> Jobs = ParseJobCount(Value);
+    if (!Jobs)
+      throw ESumUsageError("invalid number of jobs: '" + std::string(Value) + "'");
+    Options.Jobs = *Jobs;
     break;
   }
   case TOptionId::Hex:
@@ -176,6 +187,13 @@ void CheckCombination(const TSumOptions& Options) {
 }
 
 } // namespace
+
+std::optional<std::uint64_t> ParseJobCount(std::string_view Text) noexcept {
+  // A part size without a suffix is the same kind of number.
+  if (Text.empty() || Text.back() < '0' || Text.back() > '9')
+    return std::nullopt;
+  return ParsePartSize(Text);
+}
 
 std::optional<std::uint64_t> ParsePartSize(std::string_view Text) noexcept {
   std::uint64_t Multiplier = 1;
@@ -253,7 +271,19 @@ TSumOptions ParseSumOptions(const std::vector<std::string>& Args) {
       const std::optional<TOptionId> Id = ShortOption(Arg[Letter]);
       if (!Id)
         throw ESumUsageError(std::string("invalid option -- '") + Arg[Letter] + "'");
-      Apply(Options, *Id, {});
+      if (*Id != TOptionId::Jobs) {
+        Apply(Options, *Id, {});
+        continue;
+      }
+      // -j takes the rest of its argument as the value, or else the next argument.
+      if (Letter + 1 < Arg.size()) {
+        Apply(Options, *Id, std::string_view(Arg).substr(Letter + 1));
+      } else {
+        if (Index + 1 == Args.size())
+          throw ESumUsageError("option requires an argument -- 'j'");
+        Apply(Options, *Id, Args[++Index]);
+      }
+      break;
     }
   }
   CheckCombination(Options);

@@ -28,6 +28,8 @@ struct TSumOptions {
   bool IgnoreMissing = false;
   bool Help = false;
   bool Version = false;
+  /// Files digested at once, from -j or --jobs; 0 when not given (the processors usable).
+  std::uint64_t Jobs = 0;
   std::vector<std::string> Files;
 };
 
@@ -41,6 +43,9 @@ public:
 /// Reads a part size: a positive whole number of bytes with an optional K, M or G (either
 /// case) for KiB, MiB or GiB. Nothing for anything else, or a size beyond 64 bits.
 std::optional<std::uint64_t> ParsePartSize(std::string_view Text) noexcept;
+
+/// Reads a number of jobs: a positive whole number of at most 64 bits. Nothing otherwise.
+std::optional<std::uint64_t> ParseJobCount(std::string_view Text) noexcept;
 
 /// Reads the arguments after the program's name. Long options may be shortened to any
 /// unambiguous beginning, short ones grouped, and options and names mixed; "--" ends the

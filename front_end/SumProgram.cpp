@@ -3,16 +3,20 @@
 
 #include "front_end/SumCheck.h"
 #include "front_end/SumInput.h"
+#include "front_end/SumJobs.h"
 #include "front_end/SumNames.h"
 #include "front_end/SumOptions.h"
 #include "front_end/SumOutput.h"
 #include "platform/internal/OsConsole.h"
 #include "platform/internal/OsFiles.h"
+#include "platform/internal/OsProcessors.h"
 
 #include <algorithm>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 #ifndef MD5B64_VERSION_STRING
@@ -37,6 +41,8 @@ constexpr std::string_view HelpText =
     "  -t, --text            read in text mode (default)\n"
     "  -z, --zero            end each output line with NUL, not newline,\n"
     "                          and disable file name escaping\n"
+    "  -j, --jobs=N          read N files at once (default: the processors this\n"
+    "                          program may use); the output stays in order\n"
     "\n"
     "The following five options are useful only when verifying checksums:\n"
     "      --ignore-missing  don't fail or report status for missing files\n"
@@ -57,19 +63,28 @@ constexpr std::string_view HelpText =
     "\n"
     "Files are always read as bytes: binary and text mode give the same digest.\n";
 
+// More threads than this only cost memory: the work is reading files.
+constexpr std::uint64_t MaxJobs = 256;
+
 constexpr std::string_view Usage = "Try 'md5b64sum --help' for more information.";
 
 class TSumRun {
 public:
-  explicit TSumRun(const TSumOptions& Options)
-      : FOptions(Options), FReader(Options.ETagPartSize != 0 ? TSumForm::ETag
-                                   : Options.Hex             ? TSumForm::Hex
-                                                             : TSumForm::Base64,
-                                   Options.ETagPartSize),
+  explicit TSumRun(const TSumOptions& Options, std::size_t Jobs)
+      : FOptions(Options), FJobs(Jobs,
+                                 Options.ETagPartSize != 0 ? TSumForm::ETag
+                                 : Options.Hex             ? TSumForm::Hex
+                                                           : TSumForm::Base64,
+                                 Options.ETagPartSize),
         FLines(Options.ETagPartSize != 0 ? &IsETagSyntax : &IsDigestSyntax) {}
 
-  bool SumFile(const std::string& Name);
-  bool CheckList(const std::string& ListName);
+  void SumFile(const std::string& Name);
+  void CheckList(const std::string& ListName);
+  /// Runs what is still waiting; false when anything failed.
+  bool Finish() {
+    FJobs.Drain();
+    return FOk;
+  }
   TSumOutput& Output() noexcept { return FOutput; }
 
 private:
@@ -81,24 +96,31 @@ private:
     bool AnyWellFormed = false;
     bool AnyMatched = false;
   };
-  void CheckLine(const TCheckLine& Line, TListTotals& Totals);
+  void WriteSum(const std::string& Name, const TSumResult& Result);
+  void CheckLine(const TCheckLine& Line, const TSumResult& Result, TListTotals& Totals);
+  void EndList(const std::string& Shown, const TListTotals& Totals);
   void WriteCheckResult(const std::string& Name, std::string_view Result);
   bool Matches(const std::string& Listed, const std::string& Computed) const;
 
   const TSumOptions& FOptions;
   TSumOutput FOutput;
-  TSumReader FReader;
+  // Declared after the output: it is stopped before the output goes.
+  TSumJobs FJobs;
   TCheckLineReader FLines;
+  bool FOk = true;
 };
 
-bool TSumRun::SumFile(const std::string& Name) {
-  std::string Digest;
-  bool Opened = false;
-  const int Error = FReader.Digest(Name, Digest, Opened);
-  if (Error != 0) {
-    ReportError(QuoteName(Name) + ": " + OsErrorText(Error));
-    return false;
+void TSumRun::SumFile(const std::string& Name) {
+  FJobs.Add(Name, [this, Name](const TSumResult& Result) { WriteSum(Name, Result); });
+}
+
+void TSumRun::WriteSum(const std::string& Name, const TSumResult& Result) {
+  if (Result.Error != 0) {
+    ReportError(QuoteName(Name) + ": " + OsErrorText(Result.Error));
+    FOk = false;
+    return;
   }
+  const std::string& Digest = Result.Text;
   const bool Escape = !FOptions.Zero && NameNeedsEscape(Name);
   const std::string Shown = Escape ? EscapeName(Name) : Name;
   if (Escape)
@@ -114,7 +136,6 @@ bool TSumRun::SumFile(const std::string& Name) {
     FOutput.Write(Shown);
   }
   FOutput.EndLine(FOptions.Zero ? '\0' : '\n');
-  return true;
 }
 
 bool TSumRun::Matches(const std::string& Listed, const std::string& Computed) const {
@@ -144,20 +165,17 @@ void TSumRun::WriteCheckResult(const std::string& Name, std::string_view Result)
   FOutput.EndLine('\n');
 }
 
-void TSumRun::CheckLine(const TCheckLine& Line, TListTotals& Totals) {
-  std::string Computed;
-  bool Opened = false;
-  const int Error = FReader.Digest(Line.Name, Computed, Opened);
-  if (Error != 0) {
-    if (FOptions.IgnoreMissing && !Opened && Error == ENOENT)
+void TSumRun::CheckLine(const TCheckLine& Line, const TSumResult& Result, TListTotals& Totals) {
+  if (Result.Error != 0) {
+    if (FOptions.IgnoreMissing && !Result.Opened && Result.Error == ENOENT)
       return;
-    ReportError(QuoteName(Line.Name) + ": " + OsErrorText(Error));
+    ReportError(QuoteName(Line.Name) + ": " + OsErrorText(Result.Error));
     ++Totals.Unreadable;
     if (!FOptions.Status)
       WriteCheckResult(Line.Name, "FAILED open or read");
     return;
   }
-  const bool Match = Matches(Line.Digest, Computed);
+  const bool Match = Matches(Line.Digest, Result.Text);
   if (Match)
     Totals.AnyMatched = true;
   else
@@ -216,18 +234,22 @@ std::string Counted(unsigned long long Count, std::string_view One, std::string_
   return std::to_string(Count) + " " + std::string(Count == 1 ? One : Many);
 }
 
-bool TSumRun::CheckList(const std::string& ListName) {
+void TSumRun::CheckList(const std::string& ListName) {
   const bool IsStdIn = ListName == "-";
   const std::string Shown = IsStdIn ? QuoteName("standard input") : QuoteName(ListName);
   TOsInputFile File = OsStdInFile();
-  if (!IsStdIn) {
-    const int Error = OsOpenInputFile(ListName, File);
-    if (Error != 0) {
+  if (IsStdIn) {
+    // Files named before may be standard input too: they are read first.
+    FJobs.Drain();
+  } else if (const int Error = OsOpenInputFile(ListName, File); Error != 0) {
+    FJobs.Add([this, Shown, Error] {
       ReportError(Shown + ": " + OsErrorText(Error));
-      return false;
-    }
+      FOk = false;
+    });
+    return;
   }
-  TListTotals Totals;
+  // The lines' steps add to the totals in their turn; the list's last step reports them.
+  auto Totals = std::make_shared<TListTotals>();
   TLineSource Source(File);
   unsigned long long LineNumber = 0;
   while (std::optional<std::string> Line = Source.Next()) {
@@ -241,25 +263,37 @@ bool TSumRun::CheckList(const std::string& ListName) {
     std::optional<TCheckLine> Parsed = FLines.Read(*Line);
     // A list read from standard input cannot name standard input again.
     if (!Parsed || (IsStdIn && Parsed->Name == "-")) {
-      ++Totals.Malformed;
+      ++Totals->Malformed;
       if (FOptions.Warn)
-        ReportError(Shown + ": " + std::to_string(LineNumber) +
-                    ": improperly formatted MD5 checksum line");
+        FJobs.Add([Shown, LineNumber] {
+          ReportError(Shown + ": " + std::to_string(LineNumber) +
+                      ": improperly formatted MD5 checksum line");
+        });
       continue;
     }
-    Totals.AnyWellFormed = true;
-    CheckLine(*Parsed, Totals);
+    Totals->AnyWellFormed = true;
+    const std::string Name = Parsed->Name;
+    FJobs.Add(Name, [this, Totals, Checked = std::move(*Parsed)](const TSumResult& Result) {
+      CheckLine(Checked, Result, *Totals);
+    });
   }
   const int ReadError = Source.Error();
   OsCloseInputFile(File);
-  if (ReadError != 0) {
-    ReportError(Shown + ": " + OsErrorText(ReadError));
-    return false;
-  }
+  FJobs.Add([this, Shown, Totals, ReadError] {
+    if (ReadError != 0) {
+      ReportError(Shown + ": " + OsErrorText(ReadError));
+      FOk = false;
+      return;
+    }
+    EndList(Shown, *Totals);
+  });
+}
 
+void TSumRun::EndList(const std::string& Shown, const TListTotals& Totals) {
   if (!Totals.AnyWellFormed) {
     ReportError(Shown + ": no properly formatted checksum lines found");
-    return false;
+    FOk = false;
+    return;
   }
   if (!FOptions.Status) {
     if (Totals.Malformed != 0)
@@ -274,9 +308,9 @@ bool TSumRun::CheckList(const std::string& ListName) {
     if (FOptions.IgnoreMissing && !Totals.AnyMatched)
       ReportError(Shown + ": no file was verified");
   }
-  return Totals.Mismatched == 0 && Totals.Unreadable == 0 &&
-         (!FOptions.Strict || Totals.Malformed == 0) &&
-         (!FOptions.IgnoreMissing || Totals.AnyMatched);
+  if (Totals.Mismatched != 0 || Totals.Unreadable != 0 ||
+      (FOptions.Strict && Totals.Malformed != 0) || (FOptions.IgnoreMissing && !Totals.AnyMatched))
+    FOk = false;
 }
 
 } // namespace
@@ -293,7 +327,13 @@ int RunSum(const std::vector<std::string>& Args) {
     return 1;
   }
 
-  TSumRun Run(Options);
+  std::size_t Jobs = Options.Jobs != 0
+                         ? static_cast<std::size_t>(std::min<std::uint64_t>(Options.Jobs, MaxJobs))
+                         : OsUsableProcessors();
+  // One file is read as one stream, straight into its digest; a list may name many.
+  if (!Options.Check && Options.Files.size() <= 1)
+    Jobs = 1;
+  TSumRun Run(Options, Jobs);
   bool Ok = true;
   if (Options.Help) {
     Run.Output().Write(HelpText);
@@ -303,8 +343,13 @@ int RunSum(const std::vector<std::string>& Args) {
     std::vector<std::string> Files = Options.Files;
     if (Files.empty())
       Files.emplace_back("-");
-    for (const std::string& Name : Files)
-      Ok = (Options.Check ? Run.CheckList(Name) : Run.SumFile(Name)) && Ok;
+    for (const std::string& Name : Files) {
+      if (Options.Check)
+        Run.CheckList(Name);
+      else
+        Run.SumFile(Name);
+    }
+    Ok = Run.Finish();
   }
   if (const int Error = Run.Output().Close(); Error != 0) {
     ReportError("write error: " + OsErrorText(Error));

@@ -277,6 +277,55 @@ TEST_F(SumProgramTest, ETagsBelowAtAndAboveOnePart) {
   EXPECT_EQ(Out.substr(32), "-3  f\n");
 }
 
+// Up to 16 parts of a file are digested side by side: part counts below, at and above 16
+// and 32, the last part short or whole, parts small enough to be read together and parts
+// read piece by piece. Standard input, read as a stream, must give the same ETag.
+TEST_F(SumProgramTest, ETagPartsInLanesAcrossPartCounts) {
+  const std::size_t PartSizes[] = {1000, 65536, 65537, 200003};
+  const std::size_t Counts[] = {2, 3, 15, 16, 17, 32, 33};
+  for (const std::size_t PartSize : PartSizes) {
+    std::vector<std::string> Names;
+    std::vector<std::string> Made; // each name, then the size of its file
+    for (const std::size_t Count : Counts)
+      for (const std::size_t Short : {std::size_t{0}, std::size_t{1}, PartSize - 1}) {
+        if (PartSize > 100000 && Count > 17 && Short == 1)
+          continue; // enough bytes already
+        Names.push_back("p" + std::to_string(Count) + "-" + std::to_string(Short));
+        Made.push_back(Names.back());
+        Made.push_back(std::to_string(Count * PartSize - Short));
+      }
+    // Python writes the files (random bytes), so that this process does not grow by their
+    // size: a sanitizer's quarantine would keep that memory, and every child forked later
+    // would count it in its peak.
+    Python("''.join(str(open(A[i], 'wb').write(__import__('os').urandom(int(A[i + 1])))) "
+           "for i in range(0, len(A), 2))",
+           Made);
+    std::vector<std::string> Args;
+    for (const std::string& Name : Names) {
+      Args.push_back(Name);
+      Args.push_back(std::to_string(PartSize));
+    }
+    const std::vector<std::string> ETags = SplitLines(
+        Python("''.join(etag(A[i], int(A[i + 1])) + '\\n' for i in range(0, len(A), 2))", Args));
+    ASSERT_EQ(ETags.size(), Names.size());
+    std::string Expected;
+    for (std::size_t Index = 0; Index < Names.size(); ++Index)
+      Expected += ETags[Index] + "  " + Names[Index] + "\n";
+    const std::string Option = "--etag=" + std::to_string(PartSize);
+    for (const char* Jobs : {"-j1", "-j3"}) {
+      SCOPED_TRACE(Option + " " + Jobs);
+      std::vector<std::string> All = {Option, Jobs};
+      All.insert(All.end(), Names.begin(), Names.end());
+      const TRunResult Run = Sum(All);
+      EXPECT_EQ(Run.StdOut, Expected);
+      EXPECT_EQ(Run.ExitStatus, 0) << Run.StdErr;
+    }
+    SCOPED_TRACE(Option);
+    const std::string Last = Names.back();
+    EXPECT_EQ(Shell("exec \"$S\" \"$@\" < " + Last, {Option}).StdOut, ETags.back() + "  -\n");
+  }
+}
+
 TEST_F(SumProgramTest, ChecksGoodListsInEveryForm) {
   Write("a", "abc");
   Write("b c", Pattern(70000));
@@ -479,6 +528,14 @@ TEST_F(SumProgramTest, BadOptionsGiveTheHintAndStatusOne) {
        "invalid --etag part size '-5M': a positive whole number of bytes with "
        "an optional K, M or G is expected"},
       {{"--quiet", "a"}, "the --quiet option is meaningful only when verifying checksums"},
+      {{"-j0", "a"}, "invalid number of jobs: '0'"},
+      {{"--jobs=x"}, "invalid number of jobs: 'x'"},
+      {{"-j", "-1"}, "invalid number of jobs: '-1'"},
+      {{"--jobs", "1.5"}, "invalid number of jobs: '1.5'"},
+      {{"--jobs=2K"}, "invalid number of jobs: '2K'"},
+      {{"--jobs="}, "invalid number of jobs: ''"},
+      {{"-j"}, "option requires an argument -- 'j'"},
+      {{"--jobs"}, "option '--jobs' requires an argument"},
       {{"-c", "--tag"}, "the --tag option is meaningless when verifying checksums"},
   };
   for (const auto& Case : Cases) {
@@ -507,6 +564,156 @@ TEST_F(SumProgramTest, HelpVersionAndTheEndOfOptions) {
   const TRunResult Ended = Sum({"--", "-z", "--tag"});
   EXPECT_EQ(Ended.StdOut, B64("-z") + "  -z\n" + B64("--tag") + "  --tag\n");
   EXPECT_EQ(Ended.ExitStatus, 0);
+}
+
+// Files read at once on several threads come out as one thread gives them: in the order of
+// the arguments, errors in their places, standard input read in its turn. The large files
+// come first, so that the small ones after them are done long before.
+TEST_F(SumProgramTest, JobsKeepTheOrderOfFilesErrorsAndStandardInput) {
+  ASSERT_EQ(::mkdir((FDir + "/dir").c_str(), 0755), 0);
+  Write("in", Pattern(70001));
+  std::vector<std::string> Args;
+  std::vector<std::string> Named; // the names Python digests, "in" for standard input
+  const std::size_t Big[] = {3 << 20, 1, 2 << 20, 0, 1 << 20};
+  for (std::size_t Index = 0; Index < 40; ++Index) {
+    std::string Name = "f" + std::to_string(Index);
+    const std::size_t Size = Index < std::size(Big) ? Big[Index] : (Index * 7919) % 150000;
+    Write(Name, Pattern(Size));
+    Args.push_back(Name);
+    Named.push_back(Name);
+    if (Index % 9 == 2) {
+      Args.push_back(Index % 2 == 0 ? "gone" : "dir");
+      Named.emplace_back();
+    }
+    if (Index == 20 || Index == 33) {
+      Args.push_back("-");
+      Named.push_back("in");
+    }
+  }
+  std::vector<std::string> Present;
+  for (const std::string& Name : Named)
+    if (!Name.empty())
+      Present.push_back(Name);
+  for (const bool UseHex : {false, true}) {
+    const std::vector<std::string> Digests = Each(UseHex ? "hex" : "b64", Present);
+    // The lines in order, an error where a file cannot be read.
+    std::string Out;
+    std::string Err;
+    std::string Both;
+    for (std::size_t Index = 0, Next = 0; Index < Args.size(); ++Index) {
+      std::string Line;
+      if (Named[Index].empty()) {
+        Line = "md5b64sum: " + Args[Index] + ": " +
+               (Args[Index] == "gone" ? "No such file or directory" : "Is a directory") + "\n";
+        Err += Line;
+      } else {
+        Line = Digests[Next++] + "  " + Args[Index] + "\n";
+        Out += Line;
+      }
+      Both += Line;
+    }
+    // The second run of standard input finds it at its end: the digest of nothing.
+    const std::string Second =
+        UseHex ? "d41d8cd98f00b204e9800998ecf8427e  -\n" : "1B2M2Y8AsgTpgAmY7PhCfg==  -\n";
+    const std::string FirstLine = Digests[21] + "  -\n";
+    const std::size_t Cut = Out.rfind(FirstLine);
+    ASSERT_NE(Cut, std::string::npos);
+    Out.replace(Cut, FirstLine.size(), Second);
+    Both.replace(Both.rfind(FirstLine), FirstLine.size(), Second);
+
+    for (const std::vector<std::string>& Jobs :
+         {std::vector<std::string>{"-j1"}, std::vector<std::string>{"-j2"},
+          std::vector<std::string>{"-j", "3"}, std::vector<std::string>{"--jobs=4"},
+          std::vector<std::string>{"--jobs", "16"}, std::vector<std::string>{"--jo=300"},
+          std::vector<std::string>{}}) {
+      SCOPED_TRACE(testing::PrintToString(Jobs) + (UseHex ? " hex" : ""));
+      std::vector<std::string> All = Jobs;
+      if (UseHex)
+        All.emplace_back("--hex");
+      All.insert(All.end(), Args.begin(), Args.end());
+      const TRunResult Run = Shell("exec \"$S\" \"$@\" < in", All);
+      EXPECT_EQ(Run.StdOut, Out);
+      EXPECT_EQ(Run.StdErr, Err);
+      EXPECT_EQ(Run.ExitStatus, 1);
+      // On a terminal each line goes out as it ends: the errors stand between the lines.
+      const TRunResult Mixed = Shell("exec \"$S\" \"$@\" < in 2>&1", All, TStdOutTarget::Terminal);
+      EXPECT_EQ(Mixed.StdOut, Both);
+    }
+  }
+}
+
+TEST_F(SumProgramTest, ChecksListsWithJobsInOrder) {
+  ASSERT_EQ(::mkdir((FDir + "/dir").c_str(), 0755), 0);
+  Write("in", "abc");
+  std::vector<std::string> Names;
+  for (std::size_t Index = 0; Index < 30; ++Index) {
+    Names.push_back("f" + std::to_string(Index));
+    Write(Names.back(), Pattern(Index == 0 ? 4 << 20 : Index * 3001));
+  }
+  const std::vector<std::string> Digests = Each("b64", Names);
+  const std::string Abc = B64("in");
+  // The list, and what checking it with --warn writes: on standard output, on standard
+  // error, and both together as a terminal shows them.
+  std::string List;
+  std::string Out;
+  std::string Err;
+  std::string Both;
+  std::size_t LineNumber = 0;
+  for (std::size_t Index = 0; Index < Names.size(); ++Index) {
+    const std::string& Name = Names[Index];
+    ++LineNumber;
+    if (Index % 6 == 1) { // a wrong digest
+      List += Abc + "  " + Name + "\n";
+      Out += Name + ": FAILED\n";
+      Both += Name + ": FAILED\n";
+    } else if (Index % 6 == 3) { // a malformed line, then a missing file
+      const std::string Gone = "gone" + std::to_string(Index);
+      List += "junk\n" + Abc + "  " + Gone + "\n";
+      const std::string Warn = "md5b64sum: list: " + std::to_string(LineNumber++) +
+                               ": improperly formatted MD5 checksum line\n";
+      const std::string Missing = "md5b64sum: " + Gone + ": No such file or directory\n";
+      Err += Warn + Missing;
+      Out += Gone + ": FAILED open or read\n";
+      Both += Warn + Missing + Gone + ": FAILED open or read\n";
+    } else {
+      List += Digests[Index] + "  " + Name + "\n";
+      Out += Name + ": OK\n";
+      Both += Name + ": OK\n";
+    }
+  }
+  // Standard input named by a list on disk, in its turn; a directory.
+  List += Abc + "  -\n" + Abc + "  dir\n";
+  Write("list", List);
+  const std::string DirError = "md5b64sum: dir: Is a directory\n";
+  Out += "-: OK\ndir: FAILED open or read\n";
+  Both += "-: OK\n" + DirError + "dir: FAILED open or read\n";
+  const std::string Totals = "md5b64sum: WARNING: 5 lines are improperly formatted\n"
+                             "md5b64sum: WARNING: 6 listed files could not be read\n"
+                             "md5b64sum: WARNING: 5 computed checksums did NOT match\n";
+  Err += DirError + Totals;
+  Both += Totals;
+  for (const char* Jobs : {"-j1", "-j2", "-j5", "--jobs=64"}) {
+    SCOPED_TRACE(Jobs);
+    const std::vector<std::string> Args = {"-c", "-w", Jobs, "list"};
+    const TRunResult Run = Shell("exec \"$S\" \"$@\" < in", Args);
+    EXPECT_EQ(Run.StdOut, Out);
+    EXPECT_EQ(Run.StdErr, Err);
+    EXPECT_EQ(Run.ExitStatus, 1);
+    EXPECT_EQ(Shell("exec \"$S\" \"$@\" < in 2>&1", Args, TStdOutTarget::Terminal).StdOut, Both);
+  }
+  // A list from standard input between two on disk: each list's report follows its lines.
+  Write("good", Digests[0] + "  f0\n" + Digests[2] + "  f2\n");
+  Write("piped", Digests[4] + "  f4\n" + Abc + "  f5\n");
+  const std::string Around = "f0: OK\nf2: OK\nf4: OK\nf5: FAILED\n"
+                             "md5b64sum: WARNING: 1 computed checksum did NOT match\n"
+                             "f0: OK\nf2: OK\n";
+  for (const char* Jobs : {"-j1", "-j3"}) {
+    SCOPED_TRACE(Jobs);
+    const TRunResult Run = Shell("exec \"$S\" \"$@\" < piped 2>&1",
+                                 {"-c", Jobs, "good", "-", "good"}, TStdOutTarget::Terminal);
+    EXPECT_EQ(Run.StdOut, Around);
+    EXPECT_EQ(Run.ExitStatus, 1);
+  }
 }
 
 // MD5 of 2^32 + 1 zero bytes, from Python's hashlib over the same bytes in 1 MiB pieces,

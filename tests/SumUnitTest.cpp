@@ -5,6 +5,7 @@
 #include "front_end/SumCheck.h"
 #include "front_end/SumDigest.h"
 #include "front_end/SumInput.h"
+#include "front_end/SumJobs.h"
 #include "front_end/SumNames.h"
 #include "front_end/SumOptions.h"
 
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace md5b64 {
@@ -259,6 +261,14 @@ TEST(SumOptionsTest, ReadsOptionsGroupedShortenedAndMixedWithNames) {
   const TSumOptions Last = ParseSumOptions({"-c", "--status", "--quiet"});
   EXPECT_TRUE(Last.Quiet);
   EXPECT_FALSE(Last.Status);
+  // -j takes the rest of its argument or the next one, --jobs its value or the next one.
+  EXPECT_EQ(ParseSumOptions({"-zj3", "f"}).Jobs, 3u);
+  EXPECT_TRUE(ParseSumOptions({"-zj3", "f"}).Zero);
+  EXPECT_EQ(ParseSumOptions({"-j", "4", "f"}).Files, std::vector<std::string>{"f"});
+  EXPECT_EQ(ParseSumOptions({"-j", "4", "f"}).Jobs, 4u);
+  EXPECT_EQ(ParseSumOptions({"--jobs=16"}).Jobs, 16u);
+  EXPECT_EQ(ParseSumOptions({"--j", "007"}).Jobs, 7u);
+  EXPECT_EQ(ParseSumOptions({"f"}).Jobs, 0u);
   // --help ends the reading: what follows is not looked at.
   EXPECT_TRUE(ParseSumOptions({"--hel", "--bogus"}).Help);
 }
@@ -276,6 +286,13 @@ TEST(SumOptionsTest, RefusesBadCommandLinesWithMd5sumsWords) {
       {{"--t"}, "option '--t' is ambiguous; possibilities: '--tag' '--text'"},
       {{"--he"}, "option '--he' is ambiguous; possibilities: '--hex' '--help'"},
       {{"--etag"}, "option '--etag' requires an argument"},
+      {{"-j"}, "option requires an argument -- 'j'"},
+      {{"-cj"}, "option requires an argument -- 'j'"},
+      {{"--jobs"}, "option '--jobs' requires an argument"},
+      {{"-j0"}, "invalid number of jobs: '0'"},
+      {{"--jobs=+2"}, "invalid number of jobs: '+2'"},
+      {{"--jobs", " 2"}, "invalid number of jobs: ' 2'"},
+      {{"--jobs=99999999999999999999"}, "invalid number of jobs: '99999999999999999999'"},
       {{"--tag=1"}, "option '--tag' doesn't allow an argument"},
       {{"--etag=0"},
        "invalid --etag part size '0': a positive whole number of bytes with an "
@@ -339,6 +356,96 @@ TEST(SumReaderTest, ReadsFilesWhoseNamesGoBeyondAsciiAsBytes) {
   TSumReader Reader(TSumForm::Base64, 0);
   EXPECT_NE(Reader.Digest("no-such-file.sum-test", Text, Opened), 0);
   EXPECT_FALSE(Opened);
+}
+
+} // namespace
+} // namespace md5b64
+
+namespace md5b64 {
+namespace {
+
+std::string Repeated(const std::string& Text, std::size_t Times) {
+  std::string All;
+  for (std::size_t Index = 0; Index < Times; ++Index)
+    All += Text;
+  return All;
+}
+
+// RFC 1321, appendix A.5, and a million 'a's, each in a file of its own.
+const struct {
+  const char* Name;
+  std::string Bytes;
+  const char* Hex;
+} JobFiles[] = {
+    {"jobs-a.sum-test", std::string(1000000, 'a'), "7707d6ae4e027c70eea2a935c2296f21"},
+    {"jobs-0.sum-test", "", "d41d8cd98f00b204e9800998ecf8427e"},
+    {"jobs-1.sum-test", "a", "0cc175b9c0f1b6a831c399e269772661"},
+    {"jobs-2.sum-test", "abc", "900150983cd24fb0d6963f7d28e17f72"},
+    {"jobs-3.sum-test", "message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+    {"jobs-4.sum-test", "abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+    {"jobs-5.sum-test", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+     "d174ab98d277d9f5a5611c2c9f419d9f"},
+    {"jobs-6.sum-test", Repeated("1234567890", 8), "57edf4a22be3c955ac49da2e2107b67a"},
+};
+
+// Steps run in the order they were added and on the thread that added them, whatever order
+// the workers finish in: the million 'a's come first, the small files after it are done
+// long before. Lanes (the plain forms) and whole files (ETags, here of one part) alike.
+TEST(SumJobsTest, StepsRunInTheirOrderOnTheAddingThread) {
+  for (const auto& File : JobFiles) {
+    std::ofstream Out(File.Name, std::ios::binary);
+    Out << File.Bytes;
+    ASSERT_TRUE(Out.good());
+  }
+  std::vector<std::string> Names;
+  std::vector<std::string> Expected;
+  for (std::size_t Round = 0; Round < 6; ++Round) {
+    for (const auto& File : JobFiles) {
+      Names.emplace_back(File.Name);
+      Expected.push_back(std::string(File.Name) + " " + File.Hex);
+    }
+    Names.emplace_back("no-such-file.sum-test");
+    Expected.emplace_back("no-such-file.sum-test error");
+  }
+  for (const TSumForm Form : {TSumForm::Hex, TSumForm::ETag}) {
+    for (const std::size_t Threads : {std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+      SCOPED_TRACE(std::to_string(Threads) + (Form == TSumForm::ETag ? " etag" : " hex"));
+      std::vector<std::string> Seen;
+      std::vector<std::string> Wanted;
+      bool OnThisThread = true;
+      const std::thread::id Caller = std::this_thread::get_id();
+      {
+        TSumJobs Jobs(Threads, Form, 1ull << 30);
+        for (std::size_t Index = 0; Index < Names.size(); ++Index) {
+          const std::string& Name = Names[Index];
+          Jobs.Add(Name, [&, Name](const TSumResult& Result) {
+            OnThisThread = OnThisThread && std::this_thread::get_id() == Caller;
+            Seen.push_back(Name + " " + (Result.Error != 0 ? "error" : Result.Text));
+          });
+          Wanted.push_back(Expected[Index]);
+          if (Index % 5 == 0) {
+            Jobs.Add([&, Index] { Seen.push_back("step " + std::to_string(Index)); });
+            Wanted.push_back("step " + std::to_string(Index));
+          }
+        }
+        Jobs.Drain();
+      }
+      EXPECT_EQ(Seen, Wanted);
+      EXPECT_TRUE(OnThisThread);
+    }
+  }
+  // The Base64 form, for the two digests whose Base64 is in RFC 4648's alphabet by hand.
+  std::vector<std::string> Seen;
+  {
+    TSumJobs Jobs(3, TSumForm::Base64, 0);
+    for (const char* Name : {"jobs-a.sum-test", "jobs-0.sum-test", "jobs-2.sum-test"})
+      Jobs.Add(Name, [&](const TSumResult& Result) { Seen.push_back(Result.Text); });
+    Jobs.Drain();
+  }
+  EXPECT_EQ(Seen[1], "1B2M2Y8AsgTpgAmY7PhCfg==");
+  EXPECT_EQ(Seen[2], "kAFQmDzST7DWlj99KOF/cg==");
+  for (const auto& File : JobFiles)
+    std::remove(File.Name);
 }
 
 } // namespace

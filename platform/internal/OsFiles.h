@@ -4,6 +4,7 @@
 #define MD5B64_PLATFORM_INTERNAL_OSFILES_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,15 @@ int OsOpenInputFile(const std::string& Name, TOsInputFile& File) noexcept;
 /// Reads up to Count bytes into Data; Got 0 at the end of the file. Returns 0 or the error
 /// number.
 int OsReadInputFile(TOsInputFile& File, char* Data, std::size_t Count, std::size_t& Got) noexcept;
+/// Reads up to Count bytes at Offset, leaving the file's position alone where the system
+/// can (Windows moves it; see OsRewindInputFile). Got 0 at or past the end. Returns 0 or the
+/// error number.
+int OsReadInputFileAt(TOsInputFile& File, std::uint64_t Offset, char* Data, std::size_t Count,
+                      std::size_t& Got) noexcept;
+/// Tells whether File is a regular file, and then its size. Returns 0 or the error number.
+int OsInputFileSize(const TOsInputFile& File, bool& Regular, std::uint64_t& Size) noexcept;
+/// Puts the position of a regular file back at its start. Returns 0 or the error number.
+int OsRewindInputFile(TOsInputFile& File) noexcept;
 /// Closes a file opened by OsOpenInputFile; standard input stays open.
 void OsCloseInputFile(TOsInputFile& File) noexcept;
 

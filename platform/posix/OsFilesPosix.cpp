@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,34 @@ int OsReadInputFile(TOsInputFile& File, char* Data, std::size_t Count, std::size
     if (errno != EINTR)
       return errno;
   }
+}
+
+int OsReadInputFileAt(TOsInputFile& File, std::uint64_t Offset, char* Data, std::size_t Count,
+                      std::size_t& Got) noexcept {
+  if (Offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+    return EOVERFLOW;
+  for (;;) {
+    const ssize_t Read = ::pread(File.FDescriptor, Data, Count, static_cast<off_t>(Offset));
+    if (Read >= 0) {
+      Got = static_cast<std::size_t>(Read);
+      return 0;
+    }
+    if (errno != EINTR)
+      return errno;
+  }
+}
+
+int OsInputFileSize(const TOsInputFile& File, bool& Regular, std::uint64_t& Size) noexcept {
+  struct stat Info {};
+  if (::fstat(File.FDescriptor, &Info) != 0)
+    return errno;
+  Regular = S_ISREG(Info.st_mode);
+  Size = Regular && Info.st_size > 0 ? static_cast<std::uint64_t>(Info.st_size) : 0;
+  return 0;
+}
+
+int OsRewindInputFile(TOsInputFile& File) noexcept {
+  return ::lseek(File.FDescriptor, 0, SEEK_SET) == 0 ? 0 : errno;
 }
 
 void OsCloseInputFile(TOsInputFile& File) noexcept {

@@ -4,6 +4,8 @@
 #include "platform/internal/OsFiles.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -37,6 +39,28 @@ int OsReadInputFile(TOsInputFile& File, char* Data, std::size_t Count, std::size
     return errno;
   Got = static_cast<std::size_t>(Read);
   return 0;
+}
+
+int OsReadInputFileAt(TOsInputFile& File, std::uint64_t Offset, char* Data, std::size_t Count,
+                      std::size_t& Got) noexcept {
+  if (Offset > static_cast<std::uint64_t>(INT64_MAX))
+    return EOVERFLOW;
+  if (_lseeki64(File.FDescriptor, static_cast<__int64>(Offset), SEEK_SET) < 0)
+    return errno;
+  return OsReadInputFile(File, Data, Count, Got);
+}
+
+int OsInputFileSize(const TOsInputFile& File, bool& Regular, std::uint64_t& Size) noexcept {
+  struct _stat64 Info;
+  if (_fstat64(File.FDescriptor, &Info) != 0)
+    return errno;
+  Regular = (Info.st_mode & _S_IFREG) != 0;
+  Size = Regular && Info.st_size > 0 ? static_cast<std::uint64_t>(Info.st_size) : 0;
+  return 0;
+}
+
+int OsRewindInputFile(TOsInputFile& File) noexcept {
+  return _lseeki64(File.FDescriptor, 0, SEEK_SET) == 0 ? 0 : errno;
 }
 
 void OsCloseInputFile(TOsInputFile& File) noexcept {
