@@ -12,10 +12,12 @@
 
 #include <cctype>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace md5b64 {
@@ -26,6 +28,14 @@ using test::TRunResult;
 using test::TStdOutTarget;
 
 const std::string Program = MD5B64SUM_PROGRAM;
+
+// A name made of a prefix and a number. Appending rather than writing "f" + std::to_string(N)
+// keeps g++ 12 at -O3 from a false -Wrestrict alarm on the inlined insert at the front.
+std::string Numbered(std::string_view Prefix, std::uint64_t Number) {
+  std::string Name(Prefix);
+  Name += std::to_string(Number);
+  return Name;
+}
 
 // Functions the expected values come from.
 constexpr const char* PythonPrelude = R"(
@@ -128,7 +138,7 @@ const std::size_t Sizes[] = {0, 1, 3, 55, 56, 63, 64, 65, 131071, 131072, 131073
 TEST_F(SumProgramTest, WritesEveryFormForFilesOfEverySize) {
   std::vector<std::string> Names;
   for (const std::size_t Size : Sizes) {
-    Names.push_back("f" + std::to_string(Size));
+    Names.push_back(Numbered("f", Size));
     Write(Names.back(), Pattern(Size));
   }
   const std::vector<std::string> Base64s = Each("b64", Names);
@@ -246,7 +256,7 @@ TEST_F(SumProgramTest, ETagsBelowAtAndAboveOnePart) {
   };
   std::vector<std::string> Args;
   for (std::size_t Index = 0; Index < std::size(Cases); ++Index) {
-    Args.push_back("f" + std::to_string(Index));
+    Args.push_back(Numbered("f", Index));
     Args.push_back(std::to_string(Cases[Index].PartBytes));
     Write(Args[2 * Index], Pattern(Cases[Index].Size));
   }
@@ -290,7 +300,7 @@ TEST_F(SumProgramTest, ETagPartsInLanesAcrossPartCounts) {
       for (const std::size_t Short : {std::size_t{0}, std::size_t{1}, PartSize - 1}) {
         if (PartSize > 100000 && Count > 17 && Short == 1)
           continue; // enough bytes already
-        Names.push_back("p" + std::to_string(Count) + "-" + std::to_string(Short));
+        Names.push_back(Numbered("p", Count) + "-" + std::to_string(Short));
         Made.push_back(Names.back());
         Made.push_back(std::to_string(Count * PartSize - Short));
       }
@@ -576,7 +586,7 @@ TEST_F(SumProgramTest, JobsKeepTheOrderOfFilesErrorsAndStandardInput) {
   std::vector<std::string> Named; // the names Python digests, "in" for standard input
   const std::size_t Big[] = {3 << 20, 1, 2 << 20, 0, 1 << 20};
   for (std::size_t Index = 0; Index < 40; ++Index) {
-    std::string Name = "f" + std::to_string(Index);
+    std::string Name = Numbered("f", Index);
     const std::size_t Size = Index < std::size(Big) ? Big[Index] : (Index * 7919) % 150000;
     Write(Name, Pattern(Size));
     Args.push_back(Name);
@@ -647,7 +657,7 @@ TEST_F(SumProgramTest, ChecksListsWithJobsInOrder) {
   Write("in", "abc");
   std::vector<std::string> Names;
   for (std::size_t Index = 0; Index < 30; ++Index) {
-    Names.push_back("f" + std::to_string(Index));
+    Names.push_back(Numbered("f", Index));
     Write(Names.back(), Pattern(Index == 0 ? 4 << 20 : Index * 3001));
   }
   const std::vector<std::string> Digests = Each("b64", Names);
@@ -667,7 +677,7 @@ TEST_F(SumProgramTest, ChecksListsWithJobsInOrder) {
       Out += Name + ": FAILED\n";
       Both += Name + ": FAILED\n";
     } else if (Index % 6 == 3) { // a malformed line, then a missing file
-      const std::string Gone = "gone" + std::to_string(Index);
+      const std::string Gone = Numbered("gone", Index);
       List += "junk\n" + Abc + "  " + Gone + "\n";
       const std::string Warn = "md5b64sum: list: " + std::to_string(LineNumber++) +
                                ": improperly formatted MD5 checksum line\n";
