@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Replaces the global operator new and delete of the test executable with counting ones.
-// The array, nothrow and sized forms of the standard library forward to these two.
+// The nothrow forms of the standard library forward to these. The array forms are replaced
+// too: a sanitizer's run-time library brings its own, which would not count.
 #include "AllocationCounter.h"
 
 #include <atomic>
@@ -38,5 +39,17 @@ void operator delete(void* Block) noexcept {
 }
 
 void operator delete(void* Block, std::size_t) noexcept {
+  ::operator delete(Block);
+}
+
+void* operator new[](std::size_t Size) {
+  return ::operator new(Size);
+}
+
+void operator delete[](void* Block) noexcept {
+  ::operator delete(Block);
+}
+
+void operator delete[](void* Block, std::size_t) noexcept {
   ::operator delete(Block);
 }
