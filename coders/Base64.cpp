@@ -166,13 +166,9 @@ inline void CopyRun(char* Out, const char* In, std::size_t Count) noexcept {
 }
 
 // Copies the whole lines of Line characters from At on to Out, each after CR LF where a
-// line ends at Column; Fixed is Line when that is known here (the copy is then unrolled), or
-// 0. Returns the end at Out; At and Column move on.
-template <std::size_t Fixed>
+// line ends at Column. Returns the end at Out; At and Column move on.
 char* CopyLines(const char*& At, const char* End, std::size_t Line, std::size_t& Column,
                 char* Out) noexcept {
-  if constexpr (Fixed != 0)
-    Line = Fixed;
   for (; static_cast<std::size_t>(End - At) >= Line; At += Line) {
     if (Column == Line) {
       *Out++ = '\r';
@@ -195,9 +191,17 @@ void EncodeAll(std::span<const std::uint8_t> Bytes, const TBase64Options& Form, 
     EncodeLine(Form.Alphabet, In, Left, Form.Padding, Out);
     return;
   }
-  // Wrapped: pieces are coded on one line into a buffer of our own, in bulk, and copied out
-  // a line at a time. Coding each line where it goes would call the bulk coder for every
-  // line, where it spends most of its time starting up and finishing off.
+  // Lines of whole groups: every line but the last is coded where it goes, its break
+  // included, in one call of the bulk coder; the last line as a short one-line text.
+  if (Line % 4 == 0) {
+    const std::size_t LineBytes = Line / 4 * 3, Lines = (Size - 1) / (Line + 2);
+    internal::EncodeLines(Base64AlphabetChars(Form.Alphabet).data(), In, Lines, LineBytes, Out);
+    EncodeLine(Form.Alphabet, In + Lines * LineBytes, Left - Lines * LineBytes, Form.Padding,
+               Out + Lines * (Line + 2));
+    return;
+  }
+  // Other lines split groups: pieces are coded on one line into a buffer of our own, in bulk,
+  // and copied out a line at a time.
   constexpr std::size_t PieceBytes = 3 * 1024;
   char Piece[PieceBytes / 3 * 4 + 4];
   std::size_t Column = 0;
@@ -216,12 +220,8 @@ void EncodeAll(std::span<const std::uint8_t> Bytes, const TBase64Options& Form, 
       At += Run;
       Column += Run;
     }
-    if (Line == Base64MimeLineLength)
-      Out = CopyLines<Base64MimeLineLength>(At, PieceEnd, Line, Column, Out);
-    else if (Line == 64)
-      Out = CopyLines<64>(At, PieceEnd, Line, Column, Out);
-    else if (Line >= 16)
-      Out = CopyLines<0>(At, PieceEnd, Line, Column, Out);
+    if (Line >= 16)
+      Out = CopyLines(At, PieceEnd, Line, Column, Out);
     while (At != PieceEnd) {
       if (Column == Line) {
         *Out++ = '\r';

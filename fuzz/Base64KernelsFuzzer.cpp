@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // One Base64 kernel path, forced, against the plain one on any bytes: encoding with tables of
 // every kind and decoding texts of alphabet characters with faults anywhere, through a table
-// of a known alphabet or one drawn from the input. Both must give the same characters, stop
-// before the same group with the same bytes, and write nothing past the room they were given.
+// of a known alphabet or one drawn from the input; and encoding in lines with their breaks.
+// Both must give the same characters, stop before the same group with the same bytes, and
+// write nothing past the room they were given.
 // The build compiles this file once per path, naming it in MD5B64_FUZZ_BASE64_PATH.
 #include "FuzzCheck.h"
 #include "coders/IdCoder3to4.h"
@@ -105,6 +106,20 @@ void CheckEncoding(const std::string& Table, std::string_view Bytes) {
   MD5B64_FUZZ_CHECK(Fast.substr(Length) == std::string(16, '#'));
 }
 
+// Whole lines of LineBytes bytes, each with CR LF, against the plain path: the same text and
+// nothing past it.
+void CheckLines(const std::string& Table, std::string_view Bytes, std::size_t LineBytes) {
+  const std::size_t Lines = Bytes.size() / LineBytes;
+  const fuzz::TExactBytes Exact(Bytes.substr(0, Lines * LineBytes));
+  const auto* In = reinterpret_cast<const unsigned char*>(Exact.View().data());
+  const std::size_t Length = Lines * (LineBytes / 3 * 4 + 2);
+  std::string Fast(Length + 16, '#'), Plain(Length + 16, '#');
+  internal::EncodeLines(Table.data(), In, Lines, LineBytes, Fast.data());
+  internal::EncodeLinesPortable(Table.data(), In, Lines, LineBytes, Plain.data());
+  MD5B64_FUZZ_CHECK(Fast == Plain);
+  MD5B64_FUZZ_CHECK(Fast.substr(Length) == std::string(16, '#'));
+}
+
 // Each input byte picks an alphabet character, unless Faults says it stays as it is.
 std::string DecodingText(std::string_view Alphabet, std::string_view Bytes, std::uint8_t Faults) {
   std::string Text(Bytes);
@@ -141,6 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const std::uint8_t Faults = Reader.Byte();
   const std::string Bytes = Reader.Rest();
   CheckEncoding(Table, Bytes);
+  // The fault byte also picks a line size, 3 to 192 bytes.
+  CheckLines(Table, Bytes, 3 * (1 + Faults % 64U));
   CheckDecoding(Alphabet, DecodingText(Alphabet, Bytes, Faults));
   return 0;
 }

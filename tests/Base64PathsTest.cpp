@@ -152,6 +152,38 @@ TEST_F(Base64PathsTest, EncodingAgreesWithThePlainPathAtEveryLength) {
   }
 }
 
+// Lines coded where they go, breaks included, against the plain one-line coder with CR LF put
+// in here: every line size up to a few rounds, the standard table (its own kernels) and
+// random ones, and no byte written past the lines.
+TEST_F(Base64PathsTest, EncodingLinesAgreesWithOneLineCodingAtEveryLineSize) {
+  std::mt19937 Random(9127);
+  for (TBase64Path Path : FPaths) {
+    ASSERT_TRUE(internal::SetBase64Path(Path));
+    for (std::size_t LineBytes = 3; LineBytes <= 3 * 60; LineBytes += 3) {
+      for (std::size_t Lines : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+        const std::string Table =
+            LineBytes % 2 == 0 ? std::string(MimeAlphabetChars) : RandomBytes(Random, 64);
+        const std::string Input = RandomBytes(Random, Lines * LineBytes);
+        // The input alone in its block, so that a read past it is seen by the sanitizer.
+        const std::vector<unsigned char> Exact(Input.begin(), Input.end());
+        const std::size_t LineChars = LineBytes / 3 * 4;
+        std::string OneLine(Lines * LineChars, '#');
+        internal::EncodeGroupsPortable(Table.data(), Exact.data(), Exact.size(), OneLine.data());
+        std::string Expected;
+        for (std::size_t Line = 0; Line < Lines; ++Line)
+          Expected += OneLine.substr(Line * LineChars, LineChars) + "\r\n";
+        const std::size_t Size = Lines * (LineChars + 2);
+        std::string Fast(Size + 64, '#');
+        internal::EncodeLines(Table.data(), Exact.data(), Lines, LineBytes, Fast.data());
+        const std::string Trace = test::Base64PathName(Path) + ", " + std::to_string(Lines) +
+                                  " lines of " + std::to_string(LineBytes) + " bytes";
+        ASSERT_EQ(Fast.substr(0, Size), Expected) << Trace;
+        EXPECT_EQ(Fast.substr(Size), std::string(64, '#')) << Trace;
+      }
+    }
+  }
+}
+
 // Decodes Text on the path in use and on the plain one; both must stop at the same group,
 // with the same bytes before it, and neither may write past the room of the text's groups.
 void ExpectDecodingAsPlain(const TIdDecodeTable& Table, const std::string& Text,

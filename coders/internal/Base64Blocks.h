@@ -38,6 +38,17 @@ MD5B64_API void EncodeGroups(const char* Table, const unsigned char* In, std::si
 MD5B64_API void EncodeGroupsPortable(const char* Table, const unsigned char* In, std::size_t Count,
                                      char* Out) noexcept;
 
+/// Encodes Lines lines of LineBytes bytes each, LineBytes a multiple of 3 and not 0, from In
+/// into Out, each line's 4 * (LineBytes / 3) characters followed by CR LF: writes
+/// Lines * (4 * (LineBytes / 3) + 2) characters and nothing past them. Table as for
+/// EncodeGroups. The breaks go in as the lines are coded, so no second copy is needed.
+MD5B64_API void EncodeLines(const char* Table, const unsigned char* In, std::size_t Lines,
+                            std::size_t LineBytes, char* Out) noexcept;
+
+/// The same on the plain path: the reference for the vector paths.
+MD5B64_API void EncodeLinesPortable(const char* Table, const unsigned char* In, std::size_t Lines,
+                                    std::size_t LineBytes, char* Out) noexcept;
+
 /// Decodes groups of four characters at In into three bytes each at Out, while every
 /// character of a group has a 6-bit value in Table (a reverse table: entry code - 1 for the
 /// codes 1 to 127). Stops before the first group that holds anything else (a code 0 or

@@ -142,6 +142,39 @@ std::size_t EncodeWith(const TKernel& Kernel, const unsigned char* In, std::size
   return Done;
 }
 
+// Lines of whole groups with CR LF after each. The groups after the last whole round of a
+// line go in one more half round where 16 bytes can be read: more lines follow then, and what
+// it writes past the line, the break and the next line write over. Elsewhere they go one at
+// a time.
+template <class TKernel>
+void EncodeLinesWith(const TKernel& Kernel, const char* Table, const unsigned char* In,
+                     std::size_t Lines, std::size_t LineBytes, char* Out) noexcept {
+  const unsigned char* const InEnd = In + Lines * LineBytes;
+  for (; Lines > 0; --Lines) {
+    const unsigned char* const LineEnd = In + LineBytes;
+    for (; LineEnd - In >= 24 && InEnd - In >= 28; In += 24, Out += 32)
+      Kernel.Round(In, Out);
+    for (; LineEnd - In >= 12 && InEnd - In >= 16; In += 12, Out += 16)
+      Kernel.HalfRound(In, Out);
+    if (In != LineEnd && InEnd - In >= 16) {
+      Kernel.HalfRound(In, Out);
+      Out += (LineEnd - In) / 3 * 4;
+      In = LineEnd;
+    }
+    for (; In != LineEnd; In += 3, Out += 4) {
+      const std::uint32_t Bits = (static_cast<std::uint32_t>(In[0]) << 16) |
+                                 (static_cast<std::uint32_t>(In[1]) << 8) | In[2];
+      Out[0] = Table[Bits >> 18];
+      Out[1] = Table[(Bits >> 12) & 63U];
+      Out[2] = Table[(Bits >> 6) & 63U];
+      Out[3] = Table[Bits & 63U];
+    }
+    Out[0] = '\r';
+    Out[1] = '\n';
+    Out += 2;
+  }
+}
+
 } // namespace
 
 std::size_t EncodeGroupsAvx2(const char* Table, const unsigned char* In, std::size_t Count,
@@ -150,6 +183,14 @@ std::size_t EncodeGroupsAvx2(const char* Table, const unsigned char* In, std::si
   if (TLettersEncodeKernel::Fits(Table))
     return EncodeWith(TLettersEncodeKernel(Table), In, Count, Out);
   return EncodeWith(TEncodeKernel(Table), In, Count, Out);
+}
+
+void EncodeLinesAvx2(const char* Table, const unsigned char* In, std::size_t Lines,
+                     std::size_t LineBytes, char* Out) noexcept {
+  if (TLettersEncodeKernel::Fits(Table))
+    EncodeLinesWith(TLettersEncodeKernel(Table), Table, In, Lines, LineBytes, Out);
+  else
+    EncodeLinesWith(TEncodeKernel(Table), Table, In, Lines, LineBytes, Out);
 }
 
 namespace {

@@ -125,6 +125,30 @@ std::size_t EncodeGroupsAvx512(const char* Table, const unsigned char* In, std::
   return Whole;
 }
 
+void EncodeLinesAvx512(const char* Table, const unsigned char* In, std::size_t Lines,
+                       std::size_t LineBytes, char* Out) noexcept {
+  const TEncodeKernel Kernel(Table);
+  const std::size_t Rounds = LineBytes / 48, Rest = LineBytes / 3 % 16;
+  const unsigned char* const End = In + Lines * LineBytes;
+  // CR at every even place and LF at every odd one: the break after Rest groups starts at an
+  // even place, so one blend puts it in.
+  const __m512i Breaks = _mm512_set1_epi16(0x0A0D);
+  const __mmask64 BreakAt = __mmask64{3} << (4 * Rest);
+  const __mmask64 RestBytes = FirstBytes(3 * Rest), RestChars = FirstBytes(4 * Rest + 2);
+  // A whole load where 64 bytes remain; a masked one reads nothing past the input.
+  const auto Load = [&](__mmask64 Wanted) noexcept {
+    return End - In >= 64 ? _mm512_loadu_si512(In) : _mm512_maskz_loadu_epi8(Wanted, In);
+  };
+  for (; Lines > 0; --Lines) {
+    for (std::size_t Round = 0; Round < Rounds; ++Round, In += 48, Out += 64)
+      _mm512_storeu_si512(Out, Kernel.Characters(Load(FirstBytes(48))));
+    const __m512i Last = Rest == 0 ? Breaks : Kernel.Characters(Load(RestBytes));
+    _mm512_mask_storeu_epi8(Out, RestChars, _mm512_mask_blend_epi8(BreakAt, Last, Breaks));
+    In += 3 * Rest;
+    Out += 4 * Rest + 2;
+  }
+}
+
 namespace {
 
 // The reverse table by code, 0 to 127, in two vectors. Code 0 has no entry, and entries of

@@ -100,6 +100,31 @@ void EncodeGroups(const char* Table, const unsigned char* In, std::size_t Count,
   EncodeGroupsPortable(Table, In + Done, Count - Done, Out + Done / 3 * 4);
 }
 
+void EncodeLines(const char* Table, const unsigned char* In, std::size_t Lines,
+                 std::size_t LineBytes, char* Out) noexcept {
+  if (Lines == 0)
+    return;
+  switch (Base64Path()) {
+#if MD5B64_BASE64_AVX512
+  case TBase64Path::Avx512Vbmi:
+    EncodeLinesAvx512(Table, In, Lines, LineBytes, Out);
+    return;
+#endif
+#if MD5B64_BASE64_AVX2
+  case TBase64Path::Avx2:
+    // Lines shorter than a half round are not worth its set-up.
+    if (LineBytes >= 12) {
+      EncodeLinesAvx2(Table, In, Lines, LineBytes, Out);
+      return;
+    }
+    break;
+#endif
+  default:
+    break;
+  }
+  EncodeLinesPortable(Table, In, Lines, LineBytes, Out);
+}
+
 std::size_t DecodeGroups(const std::uint8_t* Table, const char* In, std::size_t Count,
                          std::uint8_t* Out) noexcept {
   std::size_t Done = 0;

@@ -18,6 +18,17 @@ void EncodeGroupsPortable(const char* Table, const unsigned char* In, std::size_
   }
 }
 
+void EncodeLinesPortable(const char* Table, const unsigned char* In, std::size_t Lines,
+                         std::size_t LineBytes, char* Out) noexcept {
+  const std::size_t LineChars = LineBytes / 3 * 4;
+  for (; Lines > 0; --Lines, In += LineBytes) {
+    EncodeGroupsPortable(Table, In, LineBytes, Out);
+    Out += LineChars;
+    *Out++ = '\r';
+    *Out++ = '\n';
+  }
+}
+
 std::size_t DecodeGroupsPortable(const std::uint8_t* Table, const char* In, std::size_t Count,
                                  std::uint8_t* Out) noexcept {
   std::size_t Done = 0;

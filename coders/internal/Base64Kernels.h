@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The vector kernels behind EncodeGroups and DecodeGroups, one source file per instruction
-// set, each built with its own target flags and called only from the dispatch.
+// The vector kernels behind EncodeGroups, EncodeLines and DecodeGroups, one source file per
+// instruction set, each built with its own target flags and called only from the dispatch.
 #ifndef MD5B64_CODERS_INTERNAL_BASE64KERNELS_H
 #define MD5B64_CODERS_INTERNAL_BASE64KERNELS_H
 
@@ -35,6 +35,10 @@ std::size_t EncodeGroupsAvx2(const char* Table, const unsigned char* In, std::si
 std::size_t DecodeGroupsAvx2(const std::uint8_t* Table, const char* In, std::size_t Count,
                              std::uint8_t* Out) noexcept;
 
+/// As EncodeLines, for LineBytes of at least 12. Needs AVX2.
+void EncodeLinesAvx2(const char* Table, const unsigned char* In, std::size_t Lines,
+                     std::size_t LineBytes, char* Out) noexcept;
+
 /// Bytes below which encoding with AVX-512 stays on the plain path.
 inline constexpr std::size_t EncodeAvx512Minimum = 24;
 /// Characters below which decoding with AVX-512 stays on the plain path.
@@ -44,6 +48,10 @@ inline constexpr std::size_t DecodeAvx512Minimum = 32;
 /// whole group and returns the number of bytes done, Count / 3 * 3. Needs AVX-512 VBMI.
 std::size_t EncodeGroupsAvx512(const char* Table, const unsigned char* In, std::size_t Count,
                                char* Out) noexcept;
+/// As EncodeLines: each line in whole rounds of 48 bytes and one masked round that also holds
+/// its CR LF. Needs AVX-512 VBMI.
+void EncodeLinesAvx512(const char* Table, const unsigned char* In, std::size_t Lines,
+                       std::size_t LineBytes, char* Out) noexcept;
 /// As DecodeGroups, 64 characters a round and the last groups in one masked round, up to the
 /// first round that holds anything but 6-bit values; returns the number of characters done,
 /// a multiple of 4. Writes within the room of the Count characters' groups. Needs AVX-512
