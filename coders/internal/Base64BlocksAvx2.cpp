@@ -2,6 +2,7 @@
 // Base64BlocksAvx2: the AVX2 kernels of the bulk Base64 coding, 24 bytes or 32 characters a
 // round. This file alone is built for AVX2; the dispatch calls it only where the processor
 // has it.
+#include "coders/internal/Base64Blocks.h"
 #include "coders/internal/Base64Kernels.h"
 
 #include <cstddef>
@@ -38,7 +39,26 @@ __m128i Load16(const void* In) noexcept {
   return _mm_loadu_si128(static_cast<const __m128i*>(In));
 }
 
-struct TEncodeKernel {
+// The rounds of an encoding kernel, whatever way TKernel turns values into characters.
+template <class TKernel> struct TEncodeRounds {
+  // Eight groups: twelve bytes into each half, from two loads of 16 bytes.
+  void Round(const unsigned char* In, char* Out) const noexcept {
+    const __m256i Bytes = _mm256_setr_m128i(Load16(In), Load16(In + 12));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out), Self().Characters(Bytes));
+  }
+
+  // Four groups, in the low half alone, for the end of an input: 16 bytes read.
+  void HalfRound(const unsigned char* In, char* Out) const noexcept {
+    const __m128i Low =
+        _mm256_castsi256_si128(Self().Characters(_mm256_castsi128_si256(Load16(In))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), Low);
+  }
+
+private:
+  const TKernel& Self() const noexcept { return static_cast<const TKernel&>(*this); }
+};
+
+struct TEncodeKernel : TEncodeRounds<TEncodeKernel> {
   // The last load of a round starts 12 bytes before the round's end and reads 16.
   static constexpr std::size_t BytesRead = 3 * 8 + 4;
 
@@ -65,18 +85,6 @@ struct TEncodeKernel {
   }
 
   __m256i Characters(__m256i Bytes) const noexcept { return LookUpPieces(Quarters, Values(Bytes)); }
-
-  // Eight groups: twelve bytes into each half, from two loads of 16 bytes.
-  void Round(const unsigned char* In, char* Out) const noexcept {
-    const __m256i Bytes = _mm256_setr_m128i(Load16(In), Load16(In + 12));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out), Characters(Bytes));
-  }
-
-  // Four groups, in the low half alone, for the end of an input: 16 bytes read.
-  void HalfRound(const unsigned char* In, char* Out) const noexcept {
-    const __m128i Low = _mm256_castsi256_si128(Characters(_mm256_castsi128_si256(Load16(In))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), Low);
-  }
 };
 
 // The 62 characters that both known alphabets, and others, start with.
@@ -84,7 +92,7 @@ constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz
 
 // A table whose first 62 characters are Letters, whatever its last two: each value becomes
 // its character by adding the offset of its range, found with one shuffle instead of four.
-struct TLettersEncodeKernel {
+struct TLettersEncodeKernel : TEncodeRounds<TLettersEncodeKernel> {
   static constexpr std::size_t BytesRead = TEncodeKernel::BytesRead;
 
   // By range: 0 for 26 to 51, 1 to 10 for 52 to 61, 11 and 12 for 62 and 63, 13 for 0 to 25.
@@ -119,16 +127,6 @@ struct TLettersEncodeKernel {
     Range = _mm256_or_si256(Range, _mm256_and_si256(Capitals, _mm256_set1_epi8(13)));
     return _mm256_add_epi8(Values, _mm256_shuffle_epi8(Offsets, Range));
   }
-
-  void Round(const unsigned char* In, char* Out) const noexcept {
-    const __m256i Bytes = _mm256_setr_m128i(Load16(In), Load16(In + 12));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out), Characters(Bytes));
-  }
-
-  void HalfRound(const unsigned char* In, char* Out) const noexcept {
-    const __m128i Low = _mm256_castsi256_si128(Characters(_mm256_castsi128_si256(Load16(In))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), Low);
-  }
 };
 
 template <class TKernel>
@@ -161,14 +159,11 @@ void EncodeLinesWith(const TKernel& Kernel, const char* Table, const unsigned ch
       Out += (LineEnd - In) / 3 * 4;
       In = LineEnd;
     }
-    for (; In != LineEnd; In += 3, Out += 4) {
-      const std::uint32_t Bits = (static_cast<std::uint32_t>(In[0]) << 16) |
-                                 (static_cast<std::uint32_t>(In[1]) << 8) | In[2];
-      Out[0] = Table[Bits >> 18];
-      Out[1] = Table[(Bits >> 12) & 63U];
-      Out[2] = Table[(Bits >> 6) & 63U];
-      Out[3] = Table[Bits & 63U];
-    }
+    // The line's last groups, where a half round would read past the input.
+    const auto Left = static_cast<std::size_t>(LineEnd - In);
+    EncodeGroupsPortable(Table, In, Left, Out);
+    Out += Left / 3 * 4;
+    In = LineEnd;
     Out[0] = '\r';
     Out[1] = '\n';
     Out += 2;

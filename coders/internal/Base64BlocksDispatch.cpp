@@ -3,23 +3,9 @@
 // runs, chosen once, and leave the rest, and short inputs, to the plain path.
 #include "coders/internal/Base64Blocks.h"
 #include "coders/internal/Base64Kernels.h"
+#include "coders/internal/KernelChoice.h"
 
-#include <atomic>
 #include <cstdint>
-
-#if MD5B64_BASE64_AVX2 || MD5B64_BASE64_AVX512
-// glibc's feature checks are declared with C's _Bool, which g++ takes in C++ and clang++ does
-// not; clang uses its own check. The C library has asked the processor at start-up already.
-// The compiler's own check would link a start-up step that asks again, a dozen CPUID
-// instructions, each of which a virtual machine answers slowly: about a tenth of a whole run
-// of the program.
-#if defined(__GLIBC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
-#include <sys/platform/x86.h>
-#define MD5B64_BASE64_CPU(Feature, Name) CPU_FEATURE_ACTIVE(Feature)
-#else
-#define MD5B64_BASE64_CPU(Feature, Name) __builtin_cpu_supports(Name)
-#endif
-#endif
 
 namespace md5b64::internal {
 
@@ -29,12 +15,12 @@ bool Has(TBase64Path Path) noexcept {
   switch (Path) {
 #if MD5B64_BASE64_AVX512
   case TBase64Path::Avx512Vbmi:
-    return MD5B64_BASE64_CPU(AVX512F, "avx512f") && MD5B64_BASE64_CPU(AVX512BW, "avx512bw") &&
-           MD5B64_BASE64_CPU(AVX512_VBMI, "avx512vbmi");
+    return MD5B64_CPU_HAS(AVX512F, "avx512f") && MD5B64_CPU_HAS(AVX512BW, "avx512bw") &&
+           MD5B64_CPU_HAS(AVX512_VBMI, "avx512vbmi");
 #endif
 #if MD5B64_BASE64_AVX2
   case TBase64Path::Avx2:
-    return MD5B64_BASE64_CPU(AVX2, "avx2");
+    return MD5B64_CPU_HAS(AVX2, "avx2");
 #endif
   case TBase64Path::Portable:
     return true;
@@ -43,26 +29,12 @@ bool Has(TBase64Path Path) noexcept {
   }
 }
 
-TBase64Path Widest() noexcept {
-  for (TBase64Path Path : {TBase64Path::Avx512Vbmi, TBase64Path::Avx2})
-    if (Has(Path))
-      return Path;
-  return TBase64Path::Portable;
-}
-
-// -1 until the first use. Asking twice gives the same answer, so two threads that both find
-// -1 do no harm.
-std::atomic<int> ChosenPath{-1};
+constinit TKernelChoice<TBase64Path, Has, TBase64Path::Avx512Vbmi, TBase64Path::Avx2> Choice;
 
 } // namespace
 
 TBase64Path Base64Path() noexcept {
-  int Path = ChosenPath.load(std::memory_order_relaxed);
-  if (Path < 0) {
-    Path = static_cast<int>(Widest());
-    ChosenPath.store(Path, std::memory_order_relaxed);
-  }
-  return static_cast<TBase64Path>(Path);
+  return Choice.Path();
 }
 
 bool HasBase64Path(TBase64Path Path) noexcept {
@@ -70,10 +42,7 @@ bool HasBase64Path(TBase64Path Path) noexcept {
 }
 
 bool SetBase64Path(TBase64Path Path) noexcept {
-  if (!Has(Path))
-    return false;
-  ChosenPath.store(static_cast<int>(Path), std::memory_order_relaxed);
-  return true;
+  return Choice.Choose(Path);
 }
 
 void EncodeGroups(const char* Table, const unsigned char* In, std::size_t Count,
