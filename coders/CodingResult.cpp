@@ -2,28 +2,26 @@
 // CodingResult: the names of the coding error kinds, and the error raised for them.
 #include "coders/CodingResult.h"
 
+#include <iterator>
 #include <string>
 
 namespace md5b64 {
 
+namespace {
+
+// In the order of TCodingError.
+constexpr const char* ErrorNames[] = {
+    "no error",           "invalid character", "truncated text",       "misplaced pad",
+    "non-canonical text", "buffer too small",  "misplaced line break",
+};
+static_assert(std::size(ErrorNames) ==
+              static_cast<std::size_t>(TCodingError::MisplacedLineBreak) + 1);
+
+} // namespace
+
 const char* CodingErrorName(TCodingError Error) noexcept {
-  switch (Error) {
-  case TCodingError::None:
-    return "no error";
-  case TCodingError::InvalidCharacter:
-    return "invalid character";
-  case TCodingError::Truncated:
-    return "truncated text";
-  case TCodingError::MisplacedPad:
-    return "misplaced pad";
-  case TCodingError::NonCanonical:
-    return "non-canonical text";
-  case TCodingError::BufferTooSmall:
-    return "buffer too small";
-  case TCodingError::MisplacedLineBreak:
-    return "misplaced line break";
-  }
-  return "unknown error";
+  const auto Index = static_cast<std::size_t>(Error);
+  return Index < std::size(ErrorNames) ? ErrorNames[Index] : "unknown error";
 }
 
 void RaiseCodingError(const TCodingResult& Result, std::string_view Coding) {

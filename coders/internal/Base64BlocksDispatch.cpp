@@ -31,6 +31,27 @@ bool Has(TBase64Path Path) noexcept {
 
 constinit TKernelChoice<TBase64Path, Has, TBase64Path::Avx512Vbmi, TBase64Path::Avx2> Choice;
 
+// How many of Count items the widest kernel this machine has takes (whole rounds only); the
+// plain steps do the rest. Short inputs, such as the program's one digest, do not even ask
+// for the path. A kernel the build leaves out is never called, so its lambda is never made.
+template <std::size_t Avx512Minimum, std::size_t Avx2Minimum, class TAvx512, class TAvx2>
+std::size_t WideDone(std::size_t Count, [[maybe_unused]] TAvx512 Avx512,
+                     [[maybe_unused]] TAvx2 Avx2) noexcept {
+  static_assert(Avx512Minimum <= Avx2Minimum);
+  switch (Count >= Avx512Minimum ? Choice.Path() : TBase64Path::Portable) {
+#if MD5B64_BASE64_AVX512
+  case TBase64Path::Avx512Vbmi:
+    return Avx512();
+#endif
+#if MD5B64_BASE64_AVX2
+  case TBase64Path::Avx2:
+    return Count >= Avx2Minimum ? Avx2() : 0;
+#endif
+  default:
+    return 0;
+  }
+}
+
 } // namespace
 
 TBase64Path Base64Path() noexcept {
@@ -47,25 +68,9 @@ bool SetBase64Path(TBase64Path Path) noexcept {
 
 void EncodeGroups(const char* Table, const unsigned char* In, std::size_t Count,
                   char* Out) noexcept {
-  std::size_t Done = 0;
-  // Short inputs, such as the program's one digest, do not even ask for the path.
-  static_assert(EncodeAvx512Minimum <= EncodeAvx2Minimum);
-  switch (Count >= EncodeAvx512Minimum ? Base64Path() : TBase64Path::Portable) {
-#if MD5B64_BASE64_AVX512
-  case TBase64Path::Avx512Vbmi:
-    if (Count >= EncodeAvx512Minimum)
-      Done = EncodeGroupsAvx512(Table, In, Count, Out);
-    break;
-#endif
-#if MD5B64_BASE64_AVX2
-  case TBase64Path::Avx2:
-    if (Count >= EncodeAvx2Minimum)
-      Done = EncodeGroupsAvx2(Table, In, Count, Out);
-    break;
-#endif
-  default:
-    break;
-  }
+  const std::size_t Done = WideDone<EncodeAvx512Minimum, EncodeAvx2Minimum>(
+      Count, [&] { return EncodeGroupsAvx512(Table, In, Count, Out); },
+      [&] { return EncodeGroupsAvx2(Table, In, Count, Out); });
   EncodeGroupsPortable(Table, In + Done, Count - Done, Out + Done / 3 * 4);
 }
 
@@ -96,24 +101,9 @@ void EncodeLines(const char* Table, const unsigned char* In, std::size_t Lines,
 
 std::size_t DecodeGroups(const std::uint8_t* Table, const char* In, std::size_t Count,
                          std::uint8_t* Out) noexcept {
-  std::size_t Done = 0;
-  static_assert(DecodeAvx512Minimum <= DecodeAvx2Minimum);
-  switch (Count >= DecodeAvx512Minimum ? Base64Path() : TBase64Path::Portable) {
-#if MD5B64_BASE64_AVX512
-  case TBase64Path::Avx512Vbmi:
-    if (Count >= DecodeAvx512Minimum)
-      Done = DecodeGroupsAvx512(Table, In, Count, Out);
-    break;
-#endif
-#if MD5B64_BASE64_AVX2
-  case TBase64Path::Avx2:
-    if (Count >= DecodeAvx2Minimum)
-      Done = DecodeGroupsAvx2(Table, In, Count, Out);
-    break;
-#endif
-  default:
-    break;
-  }
+  const std::size_t Done = WideDone<DecodeAvx512Minimum, DecodeAvx2Minimum>(
+      Count, [&] { return DecodeGroupsAvx512(Table, In, Count, Out); },
+      [&] { return DecodeGroupsAvx2(Table, In, Count, Out); });
   // The rest, or from the round that held something else: group by group up to it.
   return Done + DecodeGroupsPortable(Table, In + Done, Count - Done, Out + Done / 4 * 3);
 }
