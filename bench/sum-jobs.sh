@@ -7,7 +7,8 @@
 #   one 1 GiB file: md5b64sum -j1 --etag=8M against md5b64sum -j1 FILE.
 # Every file is in the page cache. Builds the release program first. MD5B64_SUM_RUNS sets the
 # runs of each command (5 by default); MD5B64_SUM_DIR the folder for the files (a new one in
-# /tmp by default, removed at the end).
+# /tmp by default, removed at the end). With MD5B64_TARGETS_OUT set, each target's line is
+# appended to that file for bench/targets.py.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -61,7 +62,7 @@ rows=()
 compare() { # name target ours peer
   (cd "$dir" && hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$json" \
     -n ours "$3" -n peer "$4") >&2
-  rows+=("$(python3 - "$json" "$1" "$2" <<'PY'
+  rows+=("$(python3 - "$json" "$1" "$2" ${MD5B64_TARGETS_OUT:+"$MD5B64_TARGETS_OUT"} <<'PY'
 import json, sys
 r = {x['command']: x for x in json.load(open(sys.argv[1]))['results']}
 ours, peer = r['ours'], r['peer']
@@ -72,6 +73,10 @@ def cell(x):
     return f"{x['mean']:.3f} s ± {x['stddev']:.3f} (user {x['user']:.3f}, sys {x['system']:.3f})"
 print(f"| {sys.argv[2]} | {cell(ours)} | {cell(peer)} | {ratio:.2f}x | {cpu:.2f}x "
       f"| {target:g}x | {'yes' if ratio >= target else 'no'} |")
+if len(sys.argv) > 4:
+    with open(sys.argv[4], "a") as out:
+        out.write(f"{sys.argv[2]} ≥ {target:g}x\t{ratio:.2f}x wall, {cpu:.2f}x processor time"
+                  f"\t{ratio}\t{target}\n")
 PY
 )")
 }
