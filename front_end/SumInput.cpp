@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "front_end/SumInput.h"
 
+#include "front_end/SumReadAhead.h"
+
 #include <algorithm>
+#include <span>
+#include <string_view>
+#include <system_error>
 
 namespace md5b64 {
 
@@ -63,8 +68,8 @@ void FeedLanes(TMD5Lanes& Lanes, const char* const* From, const std::size_t* Got
   }
 }
 
-TSumReader::TSumReader(TSumForm Form, std::uint64_t PartSize)
-    : FForm(Form), FPartSize(PartSize), FBuffer(ReadSize) {}
+TSumReader::TSumReader(TSumForm Form, std::uint64_t PartSize, bool ReadAhead)
+    : FForm(Form), FPartSize(PartSize), FReadAhead(ReadAhead), FBuffer(ReadSize) {}
 
 int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size, std::string& Text,
                             bool& Changed) {
@@ -171,16 +176,36 @@ int TSumReader::Digest(const std::string& Name, std::string& Text, bool& Opened)
   std::uint64_t PartCount = 0;
   std::uint64_t PartFill = 0;
   int Error = 0;
+  std::optional<TReadAhead> Ahead;
+  if (FReadAhead) {
+    constexpr std::size_t RingBytes = SumReadAheadCount * SumReadAheadSize;
+    if (!FRing)
+      FRing.reset(new char[RingBytes]);
+    try {
+      Ahead.emplace([&File](char* Data, std::size_t Count,
+                            std::size_t& Got) { return OsReadInputFile(File, Data, Count, Got); },
+                    std::span<char>(FRing.get(), RingBytes), SumReadAheadCount);
+    } catch (const std::system_error&) {
+      // The system has no thread more: this one reads too.
+    }
+  }
   for (;;) {
-    std::size_t Got = 0;
-    Error = OsReadInputFile(File, FBuffer.data(), FBuffer.size(), Got);
-    if (Error != 0 || Got == 0)
+    std::string_view Piece;
+    if (Ahead) {
+      Error = Ahead->Next(Piece);
+    } else {
+      std::size_t Read = 0;
+      Error = OsReadInputFile(File, FBuffer.data(), FBuffer.size(), Read);
+      Piece = std::string_view(FBuffer.data(), Read);
+    }
+    if (Error != 0 || Piece.empty())
       break;
     if (FForm != TSumForm::ETag) {
-      FWhole.Update(std::string_view(FBuffer.data(), Got));
+      FWhole.Update(Piece);
       continue;
     }
-    const char* Data = FBuffer.data();
+    const char* Data = Piece.data();
+    std::size_t Got = Piece.size();
     while (Got > 0) {
       if (PartFill == FPartSize) {
         FParts.Update(std::span<const std::uint8_t>(FWhole.Finish()));
@@ -196,6 +221,8 @@ int TSumReader::Digest(const std::string& Name, std::string& Text, bool& Opened)
       Got -= Take;
     }
   }
+  // The reader ends before its file is closed.
+  Ahead.reset();
   OsCloseInputFile(File);
   if (Error != 0)
     return Error;

@@ -650,5 +650,74 @@ TEST(SumReadAheadTest, LeavingEarlyStopsAndJoinsTheReader) {
     }
 }
 
+// The reader's digests through the read-ahead agree with reading and digesting in turn, in
+// every form, at sizes around the read buffers and the ring; RFC 1321's million 'a's and
+// the empty file give their known digests.
+TEST(SumReadAheadTest, DigestsAgreeWithReadingInTurn) {
+  constexpr std::size_t Ring = SumReadAheadCount * SumReadAheadSize;
+  const std::size_t Sizes[] = {0,
+                               1,
+                               131071,
+                               131072,
+                               131073,
+                               SumReadAheadSize - 1,
+                               SumReadAheadSize,
+                               SumReadAheadSize + 1,
+                               Ring - 1,
+                               Ring,
+                               Ring + 1,
+                               3 * Ring + 4099};
+  const char* Name = "read-ahead.sum-test";
+  const struct {
+    TSumForm Form;
+    std::uint64_t PartSize;
+  } Forms[] = {
+      {TSumForm::Base64, 0},
+      {TSumForm::Hex, 0},
+      {TSumForm::ETag, 1ull << 30}, // one part: read as a stream
+      {TSumForm::ETag, 1000},       // parts read where they lie, in lanes
+  };
+  for (const std::size_t Size : Sizes) {
+    {
+      std::ofstream File(Name, std::ios::binary);
+      std::uint32_t State = static_cast<std::uint32_t>(Size);
+      for (std::size_t Index = 0; Index < Size; ++Index) {
+        State = State * 1103515245u + 12345u;
+        File.put(static_cast<char>(State >> 24));
+      }
+      ASSERT_TRUE(File.good());
+    }
+    for (const auto& Form : Forms) {
+      SCOPED_TRACE(std::to_string(Size) + " bytes, part size " + std::to_string(Form.PartSize));
+      TSumReader InTurn(Form.Form, Form.PartSize, false);
+      TSumReader Ahead(Form.Form, Form.PartSize, true);
+      std::string Expected;
+      std::string Text;
+      bool Opened = false;
+      ASSERT_EQ(InTurn.Digest(Name, Expected, Opened), 0);
+      // Twice: the ring made on the first use serves the second.
+      for (int Round = 0; Round < 2; ++Round) {
+        Text.clear();
+        ASSERT_EQ(Ahead.Digest(Name, Text, Opened), 0);
+        EXPECT_EQ(Text, Expected);
+      }
+    }
+  }
+  std::remove(Name);
+  for (const auto& File : {JobFiles[0], JobFiles[1]}) {
+    {
+      std::ofstream Out(File.Name, std::ios::binary);
+      Out << File.Bytes;
+      ASSERT_TRUE(Out.good());
+    }
+    std::string Text;
+    bool Opened = false;
+    TSumReader Ahead(TSumForm::Hex, 0, true);
+    EXPECT_EQ(Ahead.Digest(File.Name, Text, Opened), 0);
+    EXPECT_EQ(Text, File.Hex);
+    std::remove(File.Name);
+  }
+}
+
 } // namespace
 } // namespace md5b64
