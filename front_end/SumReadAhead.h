@@ -16,7 +16,7 @@
 namespace md5b64 {
 
 /// Reads one stream ahead of the thread that digests it. Copying a file out of the page
-/// cache costs about a tenth of digesting it; read and digested in turn, the two add up.
+/// cache costs a tenth or more of digesting it; read and digested in turn, the two add up.
 /// Here a second thread fills a small ring of buffers, in order, while the caller digests
 /// the buffer it holds, so that only the longer of the two counts. Memory is the ring,
 /// whatever the length of the stream. The reader stops at the first read that gives
@@ -62,6 +62,25 @@ private:
   // Last: started once everything above is in place.
   std::thread FReader;
 };
+
+/// Hands Piece to Feed a page at a time, and asks the processor for the first lines of each
+/// next page while Feed digests the page before. A piece that another core wrote comes from
+/// that core's cache, and the processor's own prefetching stops at the end of each page:
+/// without this, each page would begin with a wait.
+template <class TFeed> void FeedByPages(std::string_view Piece, TFeed&& Feed) {
+  constexpr std::size_t PageSize = 4096;
+  // Enough for the processor's prefetching to take over within the page.
+  constexpr std::size_t LinesAhead = 4;
+  constexpr std::size_t LineSize = 64;
+  for (std::size_t At = 0; At < Piece.size(); At += PageSize) {
+#if defined(__GNUC__)
+    for (std::size_t Ahead = At + PageSize;
+         Ahead < Piece.size() && Ahead < At + PageSize + LinesAhead * LineSize; Ahead += LineSize)
+      __builtin_prefetch(Piece.data() + Ahead);
+#endif
+    Feed(Piece.substr(At, PageSize));
+  }
+}
 
 } // namespace md5b64
 

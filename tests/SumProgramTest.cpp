@@ -205,13 +205,15 @@ TEST_F(SumProgramTest, ReadsStandardInputFromAPipeAndFromAFile) {
   }
 }
 
-// One file, or standard input, is one stream: with two processors or more it is read on a
-// second thread while it is digested, with -j1 in turn on one. Sizes around the 128 KiB read
-// and the 256 KiB read-ahead buffer and past the ring of four; each form, the ETag's parts
-// across the buffers. A read that fails (standard input a directory) is reported as before.
+// One file, or standard input, is one stream: with two processors or more, what follows its
+// first 16 MiB is read on a second thread while it is digested; with -j1 all of it is read
+// in turn. Sizes around 128 KiB (the read in turn), 16 MiB, and 16 MiB and one 1 MiB buffer or
+// the ring of four; each form, the ETag's parts across the buffers. A read that fails
+// (standard input a directory) is reported as before.
 TEST_F(SumProgramTest, OneStreamAtSizesAroundTheReadBuffers) {
-  const std::size_t StreamSizes[] = {0,      1,      131071,  131072,  131073,  262143,
-                                     262144, 262145, 1048575, 1048576, 1048577, 3 * 1048576 + 4099};
+  constexpr std::size_t MiB = 1048576;
+  const std::size_t StreamSizes[] = {
+      0, 1, 131073, 16 * MiB - 1, 16 * MiB, 16 * MiB + 1, 17 * MiB + 1, 20 * MiB + 4099};
   std::vector<std::string> Names;
   std::vector<std::string> Made; // each name, then the size of its file
   for (const std::size_t Size : StreamSizes) {

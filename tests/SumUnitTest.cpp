@@ -532,7 +532,11 @@ TEST(SumReadAheadTest, PiecesComeInOrderWithNoByteLostOrRepeated) {
             if (Piece.empty())
               break;
             EXPECT_LE(Piece.size(), std::min(Most, FakeBuffer));
-            Seen += Piece;
+            // Fed on a page at a time, as the digest takes it.
+            FeedByPages(Piece, [&](std::string_view Page) {
+              EXPECT_TRUE(!Page.empty() && Page.size() <= 4096);
+              Seen += Page;
+            });
             ++Pieces;
           }
           // Once ended, the stream stays ended.
@@ -651,22 +655,15 @@ TEST(SumReadAheadTest, LeavingEarlyStopsAndJoinsTheReader) {
 }
 
 // The reader's digests through the read-ahead agree with reading and digesting in turn, in
-// every form, at sizes around the read buffers and the ring; RFC 1321's million 'a's and
-// the empty file give their known digests.
+// every form, at sizes around the read buffers and the ring, read ahead from the first byte
+// and from past 1 MiB (after nine reads of 128 KiB in turn); RFC 1321's million 'a's and the
+// empty file give their known digests.
 TEST(SumReadAheadTest, DigestsAgreeWithReadingInTurn) {
   constexpr std::size_t Ring = SumReadAheadCount * SumReadAheadSize;
-  const std::size_t Sizes[] = {0,
-                               1,
-                               131071,
-                               131072,
-                               131073,
-                               SumReadAheadSize - 1,
-                               SumReadAheadSize,
-                               SumReadAheadSize + 1,
-                               Ring - 1,
-                               Ring,
-                               Ring + 1,
-                               3 * Ring + 4099};
+  constexpr std::uint64_t Midway = SumReadAheadSize + 1;
+  constexpr std::size_t Switch = 9 * 131072;
+  const std::size_t Sizes[] = {0,      1,          131071,   131072, 131073,   Switch - 1,
+                               Switch, Switch + 1, Ring - 1, Ring,   Ring + 1, 2 * Ring + 4099};
   const char* Name = "read-ahead.sum-test";
   const struct {
     TSumForm Form;
@@ -689,17 +686,19 @@ TEST(SumReadAheadTest, DigestsAgreeWithReadingInTurn) {
     }
     for (const auto& Form : Forms) {
       SCOPED_TRACE(std::to_string(Size) + " bytes, part size " + std::to_string(Form.PartSize));
-      TSumReader InTurn(Form.Form, Form.PartSize, false);
-      TSumReader Ahead(Form.Form, Form.PartSize, true);
+      TSumReader InTurn(Form.Form, Form.PartSize);
       std::string Expected;
-      std::string Text;
       bool Opened = false;
       ASSERT_EQ(InTurn.Digest(Name, Expected, Opened), 0);
-      // Twice: the ring made on the first use serves the second.
-      for (int Round = 0; Round < 2; ++Round) {
-        Text.clear();
-        ASSERT_EQ(Ahead.Digest(Name, Text, Opened), 0);
-        EXPECT_EQ(Text, Expected);
+      for (const std::uint64_t After : {std::uint64_t{0}, Midway}) {
+        SCOPED_TRACE(After);
+        TSumReader Ahead(Form.Form, Form.PartSize, After);
+        // Twice: the ring made on the first use serves the second.
+        for (int Round = 0; Round < 2; ++Round) {
+          std::string Text;
+          ASSERT_EQ(Ahead.Digest(Name, Text, Opened), 0);
+          EXPECT_EQ(Text, Expected);
+        }
       }
     }
   }
@@ -712,7 +711,7 @@ TEST(SumReadAheadTest, DigestsAgreeWithReadingInTurn) {
     }
     std::string Text;
     bool Opened = false;
-    TSumReader Ahead(TSumForm::Hex, 0, true);
+    TSumReader Ahead(TSumForm::Hex, 0, std::uint64_t{0});
     EXPECT_EQ(Ahead.Digest(File.Name, Text, Opened), 0);
     EXPECT_EQ(Text, File.Hex);
     std::remove(File.Name);
