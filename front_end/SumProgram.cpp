@@ -335,7 +335,8 @@ int RunSum(const std::vector<std::string>& Args) {
   if (!Options.Check && Options.Files.size() <= 1)
     Jobs = 1;
   // A stream digested on this thread (one file, standard input) is read on a second one
-  // meanwhile, unless one thread was asked for or only one processor would run both.
+  // meanwhile, past its first 16 MiB, unless one thread was asked for or only one processor
+  // would run both.
   TSumRun Run(Options, Jobs, Processors >= 2);
   bool Ok = true;
   if (Options.Help) {
