@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "front_end/SumInput.h"
 
+#include "front_end/SumReadAhead.h"
+
 #include <algorithm>
+#include <span>
+#include <string_view>
+#include <system_error>
 
 namespace md5b64 {
 
@@ -63,8 +68,9 @@ void FeedLanes(TMD5Lanes& Lanes, const char* const* From, const std::size_t* Got
   }
 }
 
-TSumReader::TSumReader(TSumForm Form, std::uint64_t PartSize)
-    : FForm(Form), FPartSize(PartSize), FBuffer(ReadSize) {}
+TSumReader::TSumReader(TSumForm Form, std::uint64_t PartSize,
+                       std::optional<std::uint64_t> ReadAheadAfter)
+    : FForm(Form), FPartSize(PartSize), FReadAheadAfter(ReadAheadAfter), FBuffer(ReadSize) {}
 
 int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size, std::string& Text,
                             bool& Changed) {
@@ -170,18 +176,12 @@ int TSumReader::Digest(const std::string& Name, std::string& Text, bool& Opened)
   // For an ETag: FWhole holds the part being read, FParts the digests of the parts done.
   std::uint64_t PartCount = 0;
   std::uint64_t PartFill = 0;
-  int Error = 0;
-  for (;;) {
-    std::size_t Got = 0;
-    Error = OsReadInputFile(File, FBuffer.data(), FBuffer.size(), Got);
-    if (Error != 0 || Got == 0)
-      break;
+  const auto Feed = [&](std::string_view Bytes) {
     if (FForm != TSumForm::ETag) {
-      FWhole.Update(std::string_view(FBuffer.data(), Got));
-      continue;
+      FWhole.Update(Bytes);
+      return;
     }
-    const char* Data = FBuffer.data();
-    while (Got > 0) {
+    while (!Bytes.empty()) {
       if (PartFill == FPartSize) {
         FParts.Update(std::span<const std::uint8_t>(FWhole.Finish()));
         FWhole.Reset();
@@ -189,13 +189,49 @@ int TSumReader::Digest(const std::string& Name, std::string& Text, bool& Opened)
         PartFill = 0;
       }
       const std::size_t Take =
-          static_cast<std::size_t>(std::min<std::uint64_t>(Got, FPartSize - PartFill));
-      FWhole.Update(std::string_view(Data, Take));
+          static_cast<std::size_t>(std::min<std::uint64_t>(Bytes.size(), FPartSize - PartFill));
+      FWhole.Update(Bytes.substr(0, Take));
       PartFill += Take;
-      Data += Take;
-      Got -= Take;
+      Bytes.remove_prefix(Take);
     }
+  };
+  int Error = 0;
+  std::optional<TReadAhead> Ahead;
+  bool MayReadAhead = FReadAheadAfter.has_value();
+  std::uint64_t ReadInTurn = 0;
+  for (;;) {
+    if (MayReadAhead && ReadInTurn >= *FReadAheadAfter) {
+      // The stream goes on: the rest is read on a second thread from where this one stopped.
+      MayReadAhead = false;
+      constexpr std::size_t RingBytes = SumReadAheadCount * SumReadAheadSize;
+      if (!FRing)
+        FRing.reset(new char[RingBytes]);
+      try {
+        Ahead.emplace([&File](char* Data, std::size_t Count,
+                              std::size_t& Got) { return OsReadInputFile(File, Data, Count, Got); },
+                      std::span<char>(FRing.get(), RingBytes), SumReadAheadCount);
+      } catch (const std::system_error&) {
+        // The system has no thread more: this one reads on.
+      }
+    }
+    std::string_view Piece;
+    if (Ahead) {
+      Error = Ahead->Next(Piece);
+    } else {
+      std::size_t Read = 0;
+      Error = OsReadInputFile(File, FBuffer.data(), FBuffer.size(), Read);
+      Piece = std::string_view(FBuffer.data(), Read);
+      ReadInTurn += Read;
+    }
+    if (Error != 0 || Piece.empty())
+      break;
+    if (Ahead)
+      FeedByPages(Piece, Feed);
+    else
+      Feed(Piece);
   }
+  // The reader ends before its file is closed.
+  Ahead.reset();
   OsCloseInputFile(File);
   if (Error != 0)
     return Error;

@@ -19,9 +19,11 @@ constexpr std::size_t StepsPerThread = 2 * SumLaneCount;
 
 } // namespace
 
-TSumJobs::TSumJobs(std::size_t Threads, TSumForm Form, std::uint64_t PartSize)
+TSumJobs::TSumJobs(std::size_t Threads, TSumForm Form, std::uint64_t PartSize, bool ReadAhead)
     : FThreads(Threads == 0 ? 1 : Threads), FWindow(FThreads * StepsPerThread),
-      FReader(Form, PartSize), FForm(Form), FPartSize(PartSize) {
+      FReader(Form, PartSize,
+              ReadAhead ? std::optional<std::uint64_t>(SumReadAheadAfter) : std::nullopt),
+      FForm(Form), FPartSize(PartSize) {
   // Room for every worker, so that adding one never moves the others.
   FWorkers.reserve(FThreads);
 }

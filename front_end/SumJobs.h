@@ -34,8 +34,10 @@ struct TSumResult {
 class TSumJobs {
 public:
   /// Threads workers at most (1: every digest is computed on the calling thread, when its
-  /// step is added).
-  TSumJobs(std::size_t Threads, TSumForm Form, std::uint64_t PartSize);
+  /// step is added). ReadAhead: what the calling thread digests (standard input, or every
+  /// file with one thread) it reads on a second thread meanwhile, past its first
+  /// SumReadAheadAfter bytes.
+  TSumJobs(std::size_t Threads, TSumForm Form, std::uint64_t PartSize, bool ReadAhead = false);
   ~TSumJobs();
   TSumJobs(const TSumJobs&) = delete;
   TSumJobs& operator=(const TSumJobs&) = delete;

@@ -70,12 +70,12 @@ constexpr std::string_view Usage = "Try 'md5b64sum --help' for more information.
 
 class TSumRun {
 public:
-  explicit TSumRun(const TSumOptions& Options, std::size_t Jobs)
+  TSumRun(const TSumOptions& Options, std::size_t Jobs, bool ReadAhead)
       : FOptions(Options), FJobs(Jobs,
                                  Options.ETagPartSize != 0 ? TSumForm::ETag
                                  : Options.Hex             ? TSumForm::Hex
                                                            : TSumForm::Base64,
-                                 Options.ETagPartSize),
+                                 Options.ETagPartSize, ReadAhead),
         FLines(Options.ETagPartSize != 0 ? &IsETagSyntax : &IsDigestSyntax) {}
 
   void SumFile(const std::string& Name);
@@ -327,13 +327,17 @@ int RunSum(const std::vector<std::string>& Args) {
     return 1;
   }
 
+  const std::size_t Processors = Options.Jobs != 1 ? OsUsableProcessors() : 1;
   std::size_t Jobs = Options.Jobs != 0
                          ? static_cast<std::size_t>(std::min<std::uint64_t>(Options.Jobs, MaxJobs))
-                         : OsUsableProcessors();
+                         : Processors;
   // One file is read as one stream, straight into its digest; a list may name many.
   if (!Options.Check && Options.Files.size() <= 1)
     Jobs = 1;
-  TSumRun Run(Options, Jobs);
+  // A stream digested on this thread (one file, standard input) is read on a second one
+  // meanwhile, past its first 16 MiB, unless one thread was asked for or only one processor
+  // would run both.
+  TSumRun Run(Options, Jobs, Processors >= 2);
   bool Ok = true;
   if (Options.Help) {
     Run.Output().Write(HelpText);

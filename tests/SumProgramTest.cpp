@@ -205,6 +205,64 @@ TEST_F(SumProgramTest, ReadsStandardInputFromAPipeAndFromAFile) {
   }
 }
 
+// One file, or standard input, is one stream: with two processors or more, what follows its
+// first 16 MiB is read on a second thread while it is digested; with -j1 all of it is read
+// in turn. Sizes around 128 KiB (the read in turn), 16 MiB, and 16 MiB and one 1 MiB buffer or
+// the ring of four; each form, the ETag's parts across the buffers. A read that fails
+// (standard input a directory) is reported as before.
+TEST_F(SumProgramTest, OneStreamAtSizesAroundTheReadBuffers) {
+  constexpr std::size_t MiB = 1048576;
+  const std::size_t StreamSizes[] = {
+      0, 1, 131073, 16 * MiB - 1, 16 * MiB, 16 * MiB + 1, 17 * MiB + 1, 20 * MiB + 4099};
+  std::vector<std::string> Names;
+  std::vector<std::string> Made; // each name, then the size of its file
+  for (const std::size_t Size : StreamSizes) {
+    Names.push_back(Numbered("s", Size));
+    Made.push_back(Names.back());
+    Made.push_back(std::to_string(Size));
+  }
+  Python("''.join(str(open(A[i], 'wb').write(__import__('os').urandom(int(A[i + 1])))) "
+         "for i in range(0, len(A), 2))",
+         Made);
+  const std::vector<std::string> Base64s = Each("b64", Names);
+  const std::vector<std::string> Hexes = Each("hex", Names);
+  const std::vector<std::string> ETags =
+      SplitLines(Python("''.join(etag(n, 100000) + '\\n' for n in A)", Names));
+  ASSERT_EQ(ETags.size(), Names.size());
+  for (std::size_t Index = 0; Index < Names.size(); ++Index) {
+    const std::string& Name = Names[Index];
+    const std::string& B64 = Base64s[Index];
+    const struct {
+      std::string Script;
+      std::string Expected;
+    } Cases[] = {
+        {"exec \"$S\" " + Name, B64 + "  " + Name + "\n"},
+        {"exec \"$S\" -j1 " + Name, B64 + "  " + Name + "\n"},
+        {"exec \"$S\" -j2 --hex " + Name, Hexes[Index] + "  " + Name + "\n"},
+        {"exec \"$S\" < " + Name, B64 + "  -\n"},
+        {"cat " + Name + " | \"$S\" --tag -", "MD5 (-) = " + B64 + "\n"},
+        {"cat " + Name + " | \"$S\" -j1", B64 + "  -\n"},
+        {"cat " + Name + " | \"$S\" --etag=100000", ETags[Index] + "  -\n"},
+        {"exec \"$S\" -j1 --etag=100000 < " + Name, ETags[Index] + "  -\n"},
+    };
+    for (const auto& Case : Cases) {
+      SCOPED_TRACE(Case.Script);
+      const TRunResult Run = Shell(Case.Script);
+      EXPECT_EQ(Run.StdOut, Case.Expected);
+      EXPECT_EQ(Run.StdErr, "");
+      EXPECT_EQ(Run.ExitStatus, 0);
+    }
+  }
+  for (const char* Script : {"exec \"$S\" < .", "exec \"$S\" -j1 - < .", "exec \"$S\" --hex < .",
+                             "exec \"$S\" --etag=1K < ."}) {
+    SCOPED_TRACE(Script);
+    const TRunResult Run = Shell(Script);
+    EXPECT_EQ(Run.StdOut, "");
+    EXPECT_EQ(Run.StdErr, "md5b64sum: -: Is a directory\n");
+    EXPECT_EQ(Run.ExitStatus, 1);
+  }
+}
+
 TEST_F(SumProgramTest, EscapesNamesAsMd5sumDoes) {
   const struct {
     std::string Name;
