@@ -6,7 +6,8 @@
 # benchmark row md5b64/MD5/OneText/1048576 just before and just after hyperfine (target
 # 0.97x), and against the two peers (target: faster). Builds the release program and the
 # benchmarks first. MD5B64_SUM_MIB sets the file's size in MiB (1024 by default),
-# MD5B64_SUM_RUNS the runs of each command (5).
+# MD5B64_SUM_RUNS the runs of each command (5). With MD5B64_TARGETS_OUT set, each target's
+# line is appended to that file for bench/targets.py.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,7 +54,7 @@ in_memory "$after"
 echo "## load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo
-python3 - "$json" "$before" "$after" "$mib" <<'PY'
+python3 - "$json" "$before" "$after" "$mib" ${MD5B64_TARGETS_OUT:+"$MD5B64_TARGETS_OUT"} <<'PY'
 import json, statistics, sys
 runs = {r['command']: r for r in json.load(open(sys.argv[1]))['results']}
 mib = int(sys.argv[4])
@@ -72,9 +73,14 @@ print(f"In memory (md5b64/MD5/OneText/1048576, median wall time): {before / 1e6:
 print()
 print("| md5b64sum FILE against | its time | their time | ratio | target | met |")
 print("|---|---|---|---|---|---|")
+targets = open(sys.argv[5], "a") if len(sys.argv) > 5 else None
 def row(label, ratio, theirs, target, met):
     print(f"| {label} | {ours['mean']:.3f} s | {theirs} | {ratio:.3f}x | {target} "
           f"| {'yes' if met else 'no'} |")
+    if targets:
+        least = float(target.split()[-1].rstrip('x'))
+        targets.write(f"md5b64sum on a {mib} MiB file against {label}: {target}\t"
+                      f"{ratio:.3f}x\t{ratio}\t{least}\n")
 ratio = speed / memory
 row('our MD5 in memory, one stream', ratio, f"{mib * 1048576 / memory:.3f} s", '0.97x',
     ratio >= 0.97)
