@@ -50,7 +50,9 @@ def main():
     with open(sys.argv[1]) as results:
         data = json.load(results)
     rows = {}
-    for row in data["benchmarks"]:
+    # In the order the benchmarks were registered, also when their repetitions ran interleaved.
+    order = lambda row: (row.get("family_index", 0), row.get("per_family_instance_index", 0))
+    for row in sorted(data["benchmarks"], key=order):
         # With repetitions, keep the median only.
         if row.get("run_type") == "aggregate" and row.get("aggregate_name") != "median":
             continue

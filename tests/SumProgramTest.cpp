@@ -100,6 +100,15 @@ protected:
     All.insert(All.end(), Args.begin(), Args.end());
     return RunProcess("/bin/sh", All, Target);
   }
+  // Runs Script as Shell does and expects exactly Expected on standard output, nothing on
+  // standard error, and status 0.
+  void ExpectShellGives(const std::string& Script, const std::string& Expected) const {
+    SCOPED_TRACE(Script);
+    const TRunResult Run = Shell(Script);
+    EXPECT_EQ(Run.StdOut, Expected);
+    EXPECT_EQ(Run.StdErr, "");
+    EXPECT_EQ(Run.ExitStatus, 0);
+  }
   // Runs the program in the test's folder with Args.
   TRunResult Sum(const std::vector<std::string>& Args,
                  TStdOutTarget Target = TStdOutTarget::Pipe) const {
@@ -196,13 +205,8 @@ TEST_F(SumProgramTest, ReadsStandardInputFromAPipeAndFromAFile) {
       {"cat in | \"$S\" --hex in -", Hex("in") + "  in\n" + Hex("in") + "  -\n"},
       {"\"$S\" < /dev/null", "1B2M2Y8AsgTpgAmY7PhCfg==  -\n"}, // MD5 of nothing
   };
-  for (const auto& Case : Cases) {
-    SCOPED_TRACE(Case.Script);
-    const TRunResult Run = Shell(Case.Script);
-    EXPECT_EQ(Run.StdOut, Case.Expected);
-    EXPECT_EQ(Run.StdErr, "");
-    EXPECT_EQ(Run.ExitStatus, 0);
-  }
+  for (const auto& Case : Cases)
+    ExpectShellGives(Case.Script, Case.Expected);
 }
 
 // One file, or standard input, is one stream: with two processors or more, what follows its
@@ -245,13 +249,8 @@ TEST_F(SumProgramTest, OneStreamAtSizesAroundTheReadBuffers) {
         {"cat " + Name + " | \"$S\" --etag=100000", ETags[Index] + "  -\n"},
         {"exec \"$S\" -j1 --etag=100000 < " + Name, ETags[Index] + "  -\n"},
     };
-    for (const auto& Case : Cases) {
-      SCOPED_TRACE(Case.Script);
-      const TRunResult Run = Shell(Case.Script);
-      EXPECT_EQ(Run.StdOut, Case.Expected);
-      EXPECT_EQ(Run.StdErr, "");
-      EXPECT_EQ(Run.ExitStatus, 0);
-    }
+    for (const auto& Case : Cases)
+      ExpectShellGives(Case.Script, Case.Expected);
   }
   for (const char* Script : {"exec \"$S\" < .", "exec \"$S\" -j1 - < .", "exec \"$S\" --hex < .",
                              "exec \"$S\" --etag=1K < ."}) {
