@@ -1,13 +1,25 @@
 # SPDX-License-Identifier: MIT
-# Fails the configure when a file of the runtime layer includes a header of the coders (or
-# of the front end): both targets share the source root as include directory, so the
-# compiler alone would not stop it.
-file(GLOB_RECURSE _md5b64_platform_files CONFIGURE_DEPENDS
-  "${PROJECT_SOURCE_DIR}/platform/*.h" "${PROJECT_SOURCE_DIR}/platform/*.cpp")
-foreach(_file IN LISTS _md5b64_platform_files)
-  file(STRINGS "${_file}" _upward REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](coders|front_end)/")
-  if(_upward)
-    file(RELATIVE_PATH _name "${PROJECT_SOURCE_DIR}" "${_file}")
-    message(FATAL_ERROR "${_name} includes a higher layer: ${_upward}")
-  endif()
-endforeach()
+# Fails the configure when a file includes a header of a layer it may not reach: every target
+# shares the source root as include directory, so the compiler alone would not stop it.
+#   platform/  the standard library and the system only
+#   coders/    platform/, never the programs
+#   the public headers (directly in coders/ or platform/) are installed, and the internal/
+#   headers are not: a public header may not include one
+function(md5b64_forbid_includes files pattern what)
+  foreach(_file IN LISTS files)
+    file(STRINGS "${_file}" _bad REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]${pattern}")
+    if(_bad)
+      file(RELATIVE_PATH _name "${PROJECT_SOURCE_DIR}" "${_file}")
+      message(FATAL_ERROR "${_name} includes ${what}: ${_bad}")
+    endif()
+  endforeach()
+endfunction()
+
+set(_root "${PROJECT_SOURCE_DIR}")
+file(GLOB_RECURSE _platform CONFIGURE_DEPENDS "${_root}/platform/*.h" "${_root}/platform/*.cpp")
+file(GLOB_RECURSE _coders CONFIGURE_DEPENDS "${_root}/coders/*.h" "${_root}/coders/*.cpp")
+file(GLOB _public CONFIGURE_DEPENDS "${_root}/coders/*.h" "${_root}/platform/*.h")
+md5b64_forbid_includes("${_platform}" "(coders|front_end)/" "a higher layer")
+md5b64_forbid_includes("${_coders}" "front_end/" "a higher layer")
+md5b64_forbid_includes("${_public}" "(coders|platform)/internal/"
+                       "an internal header, which is not installed")
