@@ -260,7 +260,7 @@ void TSumRun::CheckList(const std::string& ListName) {
       Line->pop_back();
     if (Line->empty())
       continue;
-    std::optional<TCheckLine> Parsed = FLines.Read(*Line);
+    std::optional<TCheckLine> Parsed = FLines.Read(std::move(*Line));
     // A list read from standard input cannot name standard input again.
     if (!Parsed || (IsStdIn && Parsed->Name == "-")) {
       ++Totals->Malformed;
@@ -272,9 +272,10 @@ void TSumRun::CheckList(const std::string& ListName) {
       continue;
     }
     Totals->AnyWellFormed = true;
-    const std::string Name = Parsed->Name;
-    FJobs.Add(Name, [this, Totals, Checked = std::move(*Parsed)](const TSumResult& Result) {
-      CheckLine(Checked, Result, *Totals);
+    // Shared, not copied: a name may be very long.
+    auto Checked = std::make_shared<const TCheckLine>(std::move(*Parsed));
+    FJobs.Add(Checked->Name, [this, Totals, Checked](const TSumResult& Result) {
+      CheckLine(*Checked, Result, *Totals);
     });
   }
   const int ReadError = Source.Error();
