@@ -86,6 +86,8 @@ public:
     return FOk;
   }
   TSumOutput& Output() noexcept { return FOutput; }
+  /// Whether standard input was named, as a file, a list or a list's line.
+  bool UsedStdIn() const noexcept { return FUsedStdIn; }
 
 private:
   // A line of a list, checked; counts go to the list's totals.
@@ -108,9 +110,11 @@ private:
   TSumJobs FJobs;
   TCheckLineReader FLines;
   bool FOk = true;
+  bool FUsedStdIn = false;
 };
 
 void TSumRun::SumFile(const std::string& Name) {
+  FUsedStdIn = FUsedStdIn || Name == "-";
   FJobs.Add(Name, [this, Name](const TSumResult& Result) { WriteSum(Name, Result); });
 }
 
@@ -236,6 +240,7 @@ std::string Counted(unsigned long long Count, std::string_view One, std::string_
 
 void TSumRun::CheckList(const std::string& ListName) {
   const bool IsStdIn = ListName == "-";
+  FUsedStdIn = FUsedStdIn || IsStdIn;
   const std::string Shown = IsStdIn ? QuoteName("standard input") : QuoteName(ListName);
   TOsInputFile File = OsStdInFile();
   if (IsStdIn) {
@@ -272,6 +277,7 @@ void TSumRun::CheckList(const std::string& ListName) {
       continue;
     }
     Totals->AnyWellFormed = true;
+    FUsedStdIn = FUsedStdIn || Parsed->Name == "-";
     // Shared, not copied: a name may be very long.
     auto Checked = std::make_shared<const TCheckLine>(std::move(*Parsed));
     FJobs.Add(Checked->Name, [this, Totals, Checked](const TSumResult& Result) {
@@ -317,6 +323,7 @@ void TSumRun::EndList(const std::string& Shown, const TListTotals& Totals) {
 } // namespace
 
 int RunSum(const std::vector<std::string>& Args) {
+  const bool StdInClosed = OsHoldStdio();
   OsUseBinaryStdio();
   TSumOptions Options;
   try {
@@ -358,6 +365,11 @@ int RunSum(const std::vector<std::string>& Args) {
   }
   if (const int Error = Run.Output().Close(); Error != 0) {
     ReportError("write error: " + OsErrorText(Error));
+    return 1;
+  }
+  // As md5sum does at its exit, when it tried a standard input that was closed.
+  if (StdInClosed && Run.UsedStdIn()) {
+    ReportError("standard input: " + OsErrorText(EBADF));
     return 1;
   }
   return Ok ? 0 : 1;
