@@ -16,10 +16,16 @@ bool IsHex(std::string_view Text) noexcept {
   return Text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
 }
 
-std::optional<std::string> NameOf(std::string_view Text, bool Escaped) {
-  if (Escaped)
-    return UnescapeName(Text);
-  return std::string(Text);
+// Cuts the name out of Line, which becomes it: [Begin, End), unescaped when Escaped, up
+// to its first zero byte. False when the escapes are not well formed.
+bool CutName(std::string& Line, std::size_t Begin, std::size_t End, bool Escaped) {
+  Line.erase(End);
+  Line.erase(0, Begin);
+  if (Escaped && !UnescapeNameInPlace(Line))
+    return false;
+  if (const std::size_t Zero = Line.find('\0'); Zero != std::string::npos)
+    Line.erase(Zero);
+  return true;
 }
 
 } // namespace
@@ -39,74 +45,73 @@ bool IsETagSyntax(std::string_view Text) noexcept {
          Count.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::optional<TCheckLine> TCheckLineReader::Read(std::string_view Line) {
-  if (Line.find('\0') != std::string_view::npos)
-    return std::nullopt;
-  std::size_t Index = 0;
-  while (Index < Line.size() && IsBlank(Line[Index]))
-    ++Index;
-  bool Escaped = false;
-  if (Index < Line.size() && Line[Index] == '\\') {
-    Escaped = true;
-    ++Index;
-  }
-  std::string_view Rest = Line.substr(Index);
+std::optional<TCheckLine> TCheckLineReader::Read(std::string Line) {
+  std::size_t Start = 0;
+  while (Start < Line.size() && IsBlank(Line[Start]))
+    ++Start;
+  const bool Escaped = Start < Line.size() && Line[Start] == '\\';
+  if (Escaped)
+    ++Start;
+  // No Base64 digest holds a space or "(", so these lines cannot be untagged ones.
+  const std::string_view Rest = std::string_view(Line).substr(Start);
+  if (Rest.starts_with("MD5(") || Rest.starts_with("MD5 ("))
+    return ReadTagged(Line, Start, Escaped);
+  return ReadUntagged(Line, Start, Escaped);
+}
 
-  // The tagged form: "MD5 (NAME) = DIGEST", the space before "(" optional. The name ends
-  // at the last ")", so a name may hold one.
-  if (Rest.substr(0, 3) == "MD5") {
-    Rest.remove_prefix(3);
-    if (!Rest.empty() && Rest[0] == ' ')
-      Rest.remove_prefix(1);
-    if (Rest.empty() || Rest[0] != '(')
-      return std::nullopt;
-    Rest.remove_prefix(1);
-    const std::size_t Close = Rest.rfind(')');
-    if (Close == std::string_view::npos)
-      return std::nullopt;
-    std::optional<std::string> Name = NameOf(Rest.substr(0, Close), Escaped);
-    std::size_t After = Close + 1;
-    while (After < Rest.size() && IsBlank(Rest[After]))
-      ++After;
-    if (After == Rest.size() || Rest[After] != '=')
-      return std::nullopt;
+std::optional<TCheckLine> TCheckLineReader::ReadTagged(std::string& Line, std::size_t Start,
+                                                       bool Escaped) const {
+  // The name ends at the last ")", so a name may hold one.
+  const std::size_t Open = Line.find('(', Start);
+  const std::size_t Close = Line.rfind(')');
+  if (Close == std::string::npos || Close < Open)
+    return std::nullopt;
+  std::size_t After = Close + 1;
+  while (After < Line.size() && IsBlank(Line[After]))
     ++After;
-    while (After < Rest.size() && IsBlank(Rest[After]))
-      ++After;
-    const std::string_view Digest = Rest.substr(After);
-    if (!Name || !FSyntax(Digest))
-      return std::nullopt;
-    return TCheckLine{std::string(Digest), std::move(*Name)};
-  }
-
-  // "DIGEST", one blank, then the marker (" " or "*") and the name; or, in a list whose
-  // lines have no marker, the name right after the blank.
-  std::size_t End = 0;
-  while (End < Rest.size() && !IsBlank(Rest[End]))
-    ++End;
-  // At least the blank, a marker and a name of one character (or, with no markers, a name
-  // of two) must follow, as md5sum asks.
-  if (Rest.size() - End < 3)
+  if (After == Line.size() || Line[After] != '=')
     return std::nullopt;
-  const std::string_view Digest = Rest.substr(0, End);
+  ++After;
+  while (After < Line.size() && IsBlank(Line[After]))
+    ++After;
+  std::string_view Digest = std::string_view(Line).substr(After);
+  Digest = Digest.substr(0, Digest.find('\0'));
   if (!FSyntax(Digest))
     return std::nullopt;
-  std::string_view NameText = Rest.substr(End + 1);
-  const bool HasMarker = NameText.size() > 1 && (NameText[0] == ' ' || NameText[0] == '*');
-  if (!HasMarker || FSeparator == TSeparator::SingleSpace) {
-    if (FSeparator == TSeparator::Marker)
+  TCheckLine Result{std::string(Digest), {}};
+  if (!CutName(Line, Open + 1, Close, Escaped))
+    return std::nullopt;
+  Result.Name = std::move(Line);
+  return Result;
+}
+
+std::optional<TCheckLine> TCheckLineReader::ReadUntagged(std::string& Line, std::size_t Start,
+                                                         bool Escaped) {
+  std::size_t End = Start;
+  while (End < Line.size() && !IsBlank(Line[End]))
+    ++End;
+  // The digest, a blank and at least one character.
+  if (Line.size() - End < 2)
+    return std::nullopt;
+  const std::string_view Digest = std::string_view(Line).substr(Start, End - Start);
+  if (!FSyntax(Digest))
+    return std::nullopt;
+  std::size_t NameBegin = End + 1;
+  const char Next = Line[NameBegin];
+  if (Line.size() - NameBegin == 1 || (Next != ' ' && Next != '*')) {
+    // Only the form without a marker can read this line.
+    if (FMarkers == TMarkers::Present)
       return std::nullopt;
-    FSeparator = TSeparator::SingleSpace;
-  } else {
-    FSeparator = TSeparator::Marker;
-    NameText.remove_prefix(1);
+    FMarkers = TMarkers::Absent;
+  } else if (FMarkers != TMarkers::Absent) {
+    FMarkers = TMarkers::Present;
+    ++NameBegin;
   }
-  if (NameText.empty())
+  TCheckLine Result{std::string(Digest), {}};
+  if (!CutName(Line, NameBegin, Line.size(), Escaped))
     return std::nullopt;
-  std::optional<std::string> Name = NameOf(NameText, Escaped);
-  if (!Name)
-    return std::nullopt;
-  return TCheckLine{std::string(Digest), std::move(*Name)};
+  Result.Name = std::move(Line);
+  return Result;
 }
 
 } // namespace md5b64

@@ -29,33 +29,37 @@ std::string EscapeName(std::string_view Name) {
 }
 
 std::optional<std::string> UnescapeName(std::string_view Text) {
-  std::string Name;
-  Name.reserve(Text.size());
-  for (std::size_t Index = 0; Index < Text.size(); ++Index) {
-    const char Character = Text[Index];
-    if (Character == '\0')
-      return std::nullopt;
-    if (Character != '\\') {
-      Name += Character;
-      continue;
-    }
-    if (++Index == Text.size())
-      return std::nullopt;
-    switch (Text[Index]) {
-    case '\\':
-      Name += '\\';
-      break;
-    case 'n':
-      Name += '\n';
-      break;
-    case 'r':
-      Name += '\r';
-      break;
-    default:
-      return std::nullopt;
-    }
-  }
+  std::string Name(Text);
+  if (Name.find('\0') != std::string::npos || !UnescapeNameInPlace(Name))
+    return std::nullopt;
   return Name;
+}
+
+bool UnescapeNameInPlace(std::string& Text) {
+  // Every escape is two characters for one, so the writing never overtakes the reading.
+  std::size_t Out = 0;
+  for (std::size_t Index = 0; Index < Text.size(); ++Index) {
+    char Character = Text[Index];
+    if (Character == '\\') {
+      if (++Index == Text.size())
+        return false;
+      switch (Text[Index]) {
+      case '\\':
+        break;
+      case 'n':
+        Character = '\n';
+        break;
+      case 'r':
+        Character = '\r';
+        break;
+      default:
+        return false;
+      }
+    }
+    Text[Out++] = Character;
+  }
+  Text.resize(Out);
+  return true;
 }
 
 namespace {

@@ -17,6 +17,10 @@ std::string EscapeName(std::string_view Name);
 /// The name an escaped Text stands for; nothing when Text holds a zero byte, a backslash
 /// at its end or one before any other character than "\\", "n" or "r".
 std::optional<std::string> UnescapeName(std::string_view Text);
+/// Unescapes Text where it lies (a list line may hold a very long name); false when a
+/// backslash stands at its end or before any other character than "\\", "n" or "r".
+/// Zero bytes are kept.
+bool UnescapeNameInPlace(std::string& Text);
 /// Name as a message shows it: as it is when a shell would read it back unchanged, else in
 /// shell quotes, with $'...' for the bytes that are not printable ASCII. A colon is quoted
 /// too, since messages use it as a separator.

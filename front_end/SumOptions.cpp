@@ -123,7 +123,9 @@ bool Apply(TSumOptions& Options, TOptionId Id, std::string_view Value) {
     Options.Hex = true;
     break;
   case TOptionId::Tag:
+    // As in md5sum: --tag undoes an earlier -t or -b; only a later -t is refused.
     Options.Tag = true;
+    Options.Binary.reset();
     break;
   case TOptionId::Zero:
     Options.Zero = true;

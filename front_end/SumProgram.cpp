@@ -86,6 +86,8 @@ public:
     return FOk;
   }
   TSumOutput& Output() noexcept { return FOutput; }
+  /// Whether standard input was named, as a file, a list or a list's line.
+  bool UsedStdIn() const noexcept { return FUsedStdIn; }
 
 private:
   // A line of a list, checked; counts go to the list's totals.
@@ -108,9 +110,11 @@ private:
   TSumJobs FJobs;
   TCheckLineReader FLines;
   bool FOk = true;
+  bool FUsedStdIn = false;
 };
 
 void TSumRun::SumFile(const std::string& Name) {
+  FUsedStdIn = FUsedStdIn || Name == "-";
   FJobs.Add(Name, [this, Name](const TSumResult& Result) { WriteSum(Name, Result); });
 }
 
@@ -236,6 +240,7 @@ std::string Counted(unsigned long long Count, std::string_view One, std::string_
 
 void TSumRun::CheckList(const std::string& ListName) {
   const bool IsStdIn = ListName == "-";
+  FUsedStdIn = FUsedStdIn || IsStdIn;
   const std::string Shown = IsStdIn ? QuoteName("standard input") : QuoteName(ListName);
   TOsInputFile File = OsStdInFile();
   if (IsStdIn) {
@@ -260,7 +265,7 @@ void TSumRun::CheckList(const std::string& ListName) {
       Line->pop_back();
     if (Line->empty())
       continue;
-    std::optional<TCheckLine> Parsed = FLines.Read(*Line);
+    std::optional<TCheckLine> Parsed = FLines.Read(std::move(*Line));
     // A list read from standard input cannot name standard input again.
     if (!Parsed || (IsStdIn && Parsed->Name == "-")) {
       ++Totals->Malformed;
@@ -272,9 +277,11 @@ void TSumRun::CheckList(const std::string& ListName) {
       continue;
     }
     Totals->AnyWellFormed = true;
-    const std::string Name = Parsed->Name;
-    FJobs.Add(Name, [this, Totals, Checked = std::move(*Parsed)](const TSumResult& Result) {
-      CheckLine(Checked, Result, *Totals);
+    FUsedStdIn = FUsedStdIn || Parsed->Name == "-";
+    // Shared, not copied: a name may be very long.
+    auto Checked = std::make_shared<const TCheckLine>(std::move(*Parsed));
+    FJobs.Add(Checked->Name, [this, Totals, Checked](const TSumResult& Result) {
+      CheckLine(*Checked, Result, *Totals);
     });
   }
   const int ReadError = Source.Error();
@@ -316,6 +323,7 @@ void TSumRun::EndList(const std::string& Shown, const TListTotals& Totals) {
 } // namespace
 
 int RunSum(const std::vector<std::string>& Args) {
+  const bool StdInClosed = OsHoldStdio();
   OsUseBinaryStdio();
   TSumOptions Options;
   try {
@@ -357,6 +365,11 @@ int RunSum(const std::vector<std::string>& Args) {
   }
   if (const int Error = Run.Output().Close(); Error != 0) {
     ReportError("write error: " + OsErrorText(Error));
+    return 1;
+  }
+  // As md5sum does at its exit, when it tried a standard input that was closed.
+  if (StdInClosed && Run.UsedStdIn()) {
+    ReportError("standard input: " + OsErrorText(EBADF));
     return 1;
   }
   return Ok ? 0 : 1;

@@ -165,7 +165,7 @@ TEST(SumCheckLineTest, ReadsEveryFormOfDigestLine) {
   const struct {
     std::string Line;
     const char* Digest;
-    const char* Name;
+    std::string Name;
   } Cases[] = {
       {B64 + "  a", AbcBase64, "a"},
       {B64 + " *a", AbcBase64, "a"},
@@ -182,6 +182,21 @@ TEST(SumCheckLineTest, ReadsEveryFormOfDigestLine) {
       {"MD5 () = " + Hex, AbcHex, ""},
       {"\\MD5 (a\\\\b) = " + B64, AbcBase64, "a\\b"},
       {"MD5 (a) =\t" + B64, AbcBase64, "a"},
+      {"MD5 (a)\t =  " + Hex, AbcHex, "a"},
+      {"MD5 (a) = " + Hex + ") = " + Hex, AbcHex, "a) = " + Hex},
+      // One blank and a name of one character, as BSD's md5 -r writes; a tab as the blank.
+      {Hex + " a", AbcHex, "a"},
+      {Hex + "\tb", AbcHex, "b"},
+      {B64 + " *", AbcBase64, "*"},
+      {B64 + "  ", AbcBase64, " "},
+      {Hex + "\t\ta", AbcHex, "\ta"},
+      {"\\" + Hex + " a", AbcHex, "a"},
+      // A Base64 digest may begin with "MD5".
+      {"MD5adwArj4rPhO8GR2DyPg==  m", "MD5adwArj4rPhO8GR2DyPg==", "m"},
+      {"MD5adwArj4rPhO8GR2DyPg== m", "MD5adwArj4rPhO8GR2DyPg==", "m"},
+      // The name ends at a zero byte.
+      {B64 + "  a" + std::string(1, '\0') + "b", AbcBase64, "a"},
+      {"MD5 (a" + std::string(1, '\0') + "b) = " + Hex, AbcHex, "a"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Line);
@@ -199,7 +214,6 @@ TEST(SumCheckLineTest, RefusesMalformedLines) {
   for (const std::string& Bad : std::vector<std::string>{
            "garbage",
            B64,
-           B64 + "  ",
            Hex.substr(1) + "  a",
            B64.substr(1) + "  a",
            "kAFQmDzST7DWlj99KOF/ch==  a",
@@ -211,7 +225,16 @@ TEST(SumCheckLineTest, RefusesMalformedLines) {
            "MD5 (a) = " + B64 + " ",
            "MD4 (a) = " + B64,
            "SHA1 (a) = " + Hex,
-           B64 + "  a" + std::string(1, '\0') + "b",
+           "MD5  (a) = " + Hex,
+           "MD5\t(a) = " + Hex,
+           "md5 (a) = " + Hex,
+           "MD5 (a) =\v" + Hex,
+           Hex + " ",
+           "\\" + Hex + " ",
+           Hex + "\v a",
+           "\v" + Hex + "  a",
+           "\\ " + Hex + "  a",
+           "\\" + Hex + "  a" + std::string(1, '\0') + "\\q",
        }) {
     SCOPED_TRACE(Bad);
     TCheckLineReader Reader(&IsDigestSyntax);
@@ -219,19 +242,40 @@ TEST(SumCheckLineTest, RefusesMalformedLines) {
   }
 }
 
-TEST(SumCheckLineTest, ALineWithoutMarkerFixesTheFormOfTheLinesAfterIt) {
+TEST(SumCheckLineTest, ALineThatOnlyReadsWithoutMarkerFixesTheFormOfTheLinesAfterIt) {
   const std::string Hex = AbcHex;
-  // Marker first: a line with one space is then malformed.
+  // Marker first: a line that can only be read without one is then malformed.
   TCheckLineReader Marked(&IsDigestSyntax);
   ASSERT_TRUE(Marked.Read(Hex + "  a"));
   EXPECT_FALSE(Marked.Read(Hex + " a"));
-  // One space first: the next line's second space belongs to the name.
+  EXPECT_FALSE(Marked.Read(Hex + "  "));
+  const std::optional<TCheckLine> Star = Marked.Read(Hex + " *c");
+  ASSERT_TRUE(Star);
+  EXPECT_EQ(Star->Name, "c");
+  // No marker first: a "*" or a second blank later belongs to the name.
   TCheckLineReader Reversed(&IsDigestSyntax);
-  EXPECT_FALSE(Reversed.Read(Hex + " a")); // too short to tell
-  ASSERT_TRUE(Reversed.Read(Hex + " ab"));
-  const std::optional<TCheckLine> Next = Reversed.Read(Hex + "  a");
-  ASSERT_TRUE(Next);
-  EXPECT_EQ(Next->Name, " a");
+  ASSERT_TRUE(Reversed.Read(Hex + " x"));
+  for (const std::string Name : {"*c", " a", "\tb"}) {
+    SCOPED_TRACE(Name);
+    const std::optional<TCheckLine> Next = Reversed.Read(Hex + " " + Name);
+    ASSERT_TRUE(Next);
+    EXPECT_EQ(Next->Name, Name);
+  }
+  // Tagged lines and lines that are malformed anyway settle nothing; a bad escape after a
+  // well-formed start does.
+  for (const std::string& First : {"MD5 (x) = " + Hex, std::string(32, 'z') + " x", Hex + "0 x"}) {
+    SCOPED_TRACE(First);
+    TCheckLineReader Reader(&IsDigestSyntax);
+    static_cast<void>(Reader.Read(First));
+    const std::optional<TCheckLine> Next = Reader.Read(Hex + " *c");
+    ASSERT_TRUE(Next);
+    EXPECT_EQ(Next->Name, "c");
+  }
+  TCheckLineReader BadEscape(&IsDigestSyntax);
+  ASSERT_FALSE(BadEscape.Read("\\" + Hex + " x\\q"));
+  const std::optional<TCheckLine> AfterBad = BadEscape.Read(Hex + " *c");
+  ASSERT_TRUE(AfterBad);
+  EXPECT_EQ(AfterBad->Name, "*c");
 }
 
 TEST(SumCheckLineTest, ETagListsTakeETagsOnly) {

@@ -18,6 +18,10 @@ struct TOsInputFile {
 
 /// Puts standard input and standard output in binary mode, where the system has another.
 void OsUseBinaryStdio() noexcept;
+/// Called first thing: keeps descriptors 0 to 2 from being taken by a file opened later
+/// when the program was started with one of them closed. Using such a descriptor still
+/// fails, with "Bad file descriptor". True when standard input was closed.
+bool OsHoldStdio() noexcept;
 /// Opens Name (bytes as the command line gave them) for reading. Returns 0 or the error
 /// number; a directory is refused with the number that reads "Is a directory".
 int OsOpenInputFile(const std::string& Name, TOsInputFile& File) noexcept;

@@ -12,6 +12,22 @@ namespace md5b64 {
 
 void OsUseBinaryStdio() noexcept {}
 
+bool OsHoldStdio() noexcept {
+  bool StdInClosed = false;
+  for (int Descriptor = 0; Descriptor <= 2; ++Descriptor) {
+    if (::fcntl(Descriptor, F_GETFD) != -1 || errno != EBADF)
+      continue;
+    if (Descriptor == 0)
+      StdInClosed = true;
+    // Open the wrong way round, so that reading standard input or writing the others
+    // fails as it would have. The lowest free descriptor is the one wanted.
+    const int Held = ::open("/dev/null", (Descriptor == 0 ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+    if (Held >= 0 && Held != Descriptor)
+      ::close(Held);
+  }
+  return StdInClosed;
+}
+
 int OsOpenInputFile(const std::string& Name, TOsInputFile& File) noexcept {
   int Descriptor;
   do {

@@ -18,6 +18,12 @@ void OsUseBinaryStdio() noexcept {
   _setmode(1, _O_BINARY);
 }
 
+bool OsHoldStdio() noexcept {
+  // The C runtime keeps descriptors 0 to 2 for the standard handles even when a handle is
+  // missing, so no file opened later takes their place.
+  return false;
+}
+
 int OsOpenInputFile(const std::string& Name, TOsInputFile& File) noexcept {
   // Windows refuses to open a directory with "Permission denied"; the name is looked at
   // first so that the reason reads as it does elsewhere.
