@@ -47,18 +47,21 @@ DIRECTORY = b"dir"
 UNREADABLE = b"locked"
 STDIN_TEXT = b"standard input\n"
 
-# Where md5b64sum differs from md5sum on purpose. Each entry: why, and a rewrite applied to
-# both programs' standard error so that the difference does not count.
+# Where md5b64sum differs from md5sum on purpose. Each entry: why, and a rewrite of one line
+# of md5b64sum's standard error, given md5sum's line in the same place, that takes the
+# difference away; it returns the line unchanged when the two differ otherwise.
+def _list_not_read(want, have):
+    # Only where md5sum said "read error" of the same name, and we gave the reason.
+    w = re.match(rb"^(md5sum: .*): read error$", want)
+    h = re.match(rb"^(md5sum: .*): (Is a directory|Bad file descriptor)$", have)
+    return want if w and h and w.group(1) == h.group(1) else have
+
+
 DELIBERATE = [
     (
         "A list that cannot be read: md5sum says 'read error', md5b64sum gives the system's "
         "reason ('Is a directory', 'Bad file descriptor'), which tells the user more.",
-        lambda err: re.sub(
-            rb"^(md5sum: .*): (read error|Is a directory|Bad file descriptor)$",
-            rb"\1: <list not read>",
-            err,
-            flags=re.M,
-        ),
+        _list_not_read,
     ),
 ]
 
@@ -199,12 +202,17 @@ def hex_output_to_base64(out, zero):
     return end.join(converted)
 
 
-def normalise(err, ours):
-    if ours:
-        err = err.replace(b"md5b64sum", b"md5sum")
-    for _reason, rewrite in DELIBERATE:
-        err = rewrite(err)
-    return err
+def normalise(want_err, have_err):
+    """md5b64sum's standard error with md5sum's name and the deliberate differences taken
+    away, line by line against md5sum's."""
+    want_lines = want_err.split(b"\n")
+    have_lines = have_err.replace(b"md5b64sum", b"md5sum").split(b"\n")
+    for index, have in enumerate(have_lines):
+        want = want_lines[index] if index < len(want_lines) else b""
+        for _reason, rewrite in DELIBERATE:
+            have = rewrite(want, have)
+        have_lines[index] = have
+    return b"\n".join(have_lines)
 
 
 def compare(scenario, md5sum, program, workdir):
@@ -223,8 +231,8 @@ def compare(scenario, md5sum, program, workdir):
         if label.startswith("hex upper") and not scenario.lists and scenario.stdin_list is None:
             continue
         got = run(command, scenario, forms, workdir)
-        want = (expected[0], want_out, normalise(expected[2], False))
-        have = (got[0], got[1], normalise(got[2], True))
+        want = (expected[0], want_out, expected[2])
+        have = (got[0], got[1], normalise(expected[2], got[2]))
         if want != have:
             problems.append(
                 "  %s run:\n    md5sum    status %d out %r err %r\n    md5b64sum status %d out %r err %r"
