@@ -219,14 +219,11 @@ TEST_F(SumFailureTest, AClosedStandardOutputFailsOnlyWhenSomethingIsWritten) {
 TEST_F(SumFailureTest, ProcessesSharingAPipeNeverMixTheirLines) {
   // Two listings of more than 64 KiB each, one in hexadecimal and one in Base64, so that a
   // line cut by the other process's is seen.
-  std::vector<std::string> Names;
-  for (std::size_t Index = 0; Index < 3000; ++Index) {
-    Names.push_back("a-file-with-a-rather-long-name-" + std::to_string(100000 + Index));
-    Write(Names.back(), std::to_string(Index));
-  }
-  std::string Args;
-  for (const std::string& Name : Names)
-    Args += " " + Name;
+  for (std::size_t Index = 0; Index < 3000; ++Index)
+    Write("a-file-with-a-rather-long-name-" + std::to_string(100000 + Index),
+          std::to_string(Index));
+  // Named by a pattern: the names written out would be longer than one argument may be.
+  const std::string Args = " a-file-with-a-rather-long-name-*";
   const TRunResult Hex = Shell("md5sum" + Args);
   const TRunResult Base64 =
       Shell("python3 -c 'import base64, hashlib, sys\n"
