@@ -194,7 +194,10 @@ TEST_F(SumFailureTest, AFailingCloseOfStandardOutputIsAWriteErrorAsInMd5sum) {
         "-e inject=close:error=EIO:when=$n \"$P\" " +
         Args;
     const TRunResult Expected = Shell("P=md5sum; " + Inject, {}, TStdOutTarget::File);
-    const TRunResult Run = Shell("P=\"$S\"; " + Inject + " --hex", {}, TStdOutTarget::File);
+    // A leak checker cannot run under ptrace: it is left out of the traced run.
+    const TRunResult Run = Shell(
+        "P=\"$S\"; export ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\"; " + Inject + " --hex",
+        {}, TStdOutTarget::File);
     ASSERT_EQ(Expected.StdErr, "md5sum: write error: Input/output error\n");
     EXPECT_EQ(Run.StdOut, Expected.StdOut);
     EXPECT_EQ(Run.StdErr, Renamed(Expected.StdErr));
