@@ -4,6 +4,8 @@
 #include "platform/internal/OsFiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -17,13 +19,31 @@ namespace {
 // enough that memory stays small.
 constexpr std::size_t StepsPerThread = 2 * SumLaneCount;
 
+// Descriptors left to the rest of the program: the standard three, a list, the file read on
+// the calling thread, and a few for the system's libraries.
+constexpr std::size_t ReservedFiles = 8;
+
+// How long a worker waits for a file to close before it looks again.
+constexpr std::chrono::milliseconds DescriptorWait(20);
+
+bool IsOutOfDescriptors(int Error) noexcept {
+  return Error == EMFILE || Error == ENFILE;
+}
+
 } // namespace
 
-TSumJobs::TSumJobs(std::size_t Threads, TSumForm Form, std::uint64_t PartSize, bool ReadAhead)
-    : FThreads(Threads == 0 ? 1 : Threads), FWindow(FThreads * StepsPerThread),
+TSumJobs::TSumJobs(std::size_t Threads, TSumForm Form, std::uint64_t PartSize, bool ReadAhead,
+                   std::size_t OpenFileLimit)
+    : FThreads(Threads == 0 ? 1 : Threads),
       FReader(Form, PartSize,
               ReadAhead ? std::optional<std::uint64_t>(SumReadAheadAfter) : std::nullopt),
       FForm(Form), FPartSize(PartSize) {
+  const std::size_t Limit = OpenFileLimit != 0 ? OpenFileLimit : OsOpenFileLimit();
+  const std::size_t Free = Limit > ReservedFiles + 1 ? Limit - ReservedFiles : 1;
+  // Each worker holds at least one file: no more workers than files they may hold.
+  FThreads = std::min(FThreads, Free);
+  FFilesPerThread = std::clamp<std::size_t>(Free / FThreads, 1, SumLaneCount);
+  FWindow = FThreads * StepsPerThread;
   // Room for every worker, so that adding one never moves the others.
   FWorkers.reserve(FThreads);
 }
@@ -129,6 +149,8 @@ std::vector<std::shared_ptr<TSumJobs::TWork>> TSumJobs::TakeWork(std::size_t Fre
     return Taken;
   // A fair share, so that a few files are spread over the threads.
   const std::size_t Share = (FQueue.size() + FWorkers.size() - 1) / FWorkers.size();
+  // Room first: nothing taken off the queue may be lost.
+  Taken.reserve(std::min(Free, Share));
   for (std::size_t Count = std::min(Free, Share); Count > 0; --Count) {
     Taken.push_back(std::move(FQueue.front()));
     FQueue.pop_front();
@@ -146,40 +168,96 @@ void TSumJobs::Complete(TWork& Work, TSumResult Result, std::exception_ptr Failu
   FWorkDone.notify_all();
 }
 
+void TSumJobs::FileOpened() {
+  const std::lock_guard<std::mutex> Guard(FLock);
+  ++FOpenFiles;
+}
+
+void TSumJobs::FileClosed() {
+  {
+    const std::lock_guard<std::mutex> Guard(FLock);
+    --FOpenFiles;
+  }
+  FFileDone.notify_all();
+}
+
+bool TSumJobs::WorkersHoldFiles() {
+  const std::lock_guard<std::mutex> Guard(FLock);
+  return FOpenFiles != 0;
+}
+
+void TSumJobs::WaitForAFileToClose() {
+  std::unique_lock<std::mutex> Guard(FLock);
+  // Timed: the count may have fallen before this, and a lane's file may close unseen.
+  const std::size_t Open = FOpenFiles;
+  FFileDone.wait_for(Guard, DescriptorWait, [&] { return FStopping || FOpenFiles < Open; });
+}
+
 void TSumJobs::LaneWorker() {
   struct TSlot {
     std::shared_ptr<TWork> Work;
     TOsInputFile File;
   };
-  std::vector<TSlot> Slots(SumLaneCount);
+  std::vector<TSlot> Slots;
   std::size_t Busy = 0;
+  // Works whose open found no descriptor free, tried again first. Room for all that this
+  // worker may hold is made up front: a work once taken must not be lost to a failure.
+  std::vector<std::shared_ptr<TWork>> Waiting;
   std::exception_ptr Failure;
   try {
+    Slots.resize(SumLaneCount);
+    Waiting.reserve(FFilesPerThread);
     TMD5Lanes Lanes(SumLaneCount);
     // Left unwritten, so that only the pages of lanes in use become resident.
     const std::unique_ptr<char[]> Buffer(new char[SumLaneCount * SumLaneReadSize]);
-    for (;;) {
-      // Free lanes take new files; with none busy this waits for one.
-      for (std::shared_ptr<TWork>& Work : TakeWork(SumLaneCount - Busy, Busy == 0)) {
-        TOsInputFile File;
-        if (const int Error = OsOpenInputFile(Work->Name, File); Error != 0) {
-          Complete(*Work, TSumResult{{}, Error, false});
-          continue;
+    // Opens Work into a free lane; false when it must wait for a descriptor.
+    const auto Open = [&](std::shared_ptr<TWork>& Work) {
+      TOsInputFile File;
+      const int Error = OsOpenInputFile(Work->Name, File);
+      // Out of descriptors while this worker or another holds files: one of them will end.
+      if (IsOutOfDescriptors(Error) && (Busy != 0 || WorkersHoldFiles()))
+        return false;
+      if (Error != 0) {
+        Complete(*Work, TSumResult{{}, Error, false});
+        return true;
+      }
+      FileOpened();
+      for (std::size_t Lane = 0; Lane < SumLaneCount; ++Lane)
+        if (!Slots[Lane].Work) {
+          Lanes.Reset(Lane);
+          Slots[Lane] = TSlot{std::move(Work), File};
+          ++Busy;
+          break;
         }
-        for (std::size_t Lane = 0; Lane < SumLaneCount; ++Lane)
-          if (!Slots[Lane].Work) {
-            Lanes.Reset(Lane);
-            Slots[Lane] = TSlot{std::move(Work), File};
-            ++Busy;
-            break;
-          }
-      }
-      if (Busy == 0) {
+      return true;
+    };
+    for (;;) {
+      // Free lanes take new files; with none busy and none waiting this waits for one.
+      const std::size_t Held = Busy + Waiting.size();
+      std::vector<std::shared_ptr<TWork>> Taken;
+      if (Held < FFilesPerThread)
+        Taken = TakeWork(FFilesPerThread - Held, Held == 0);
+      std::size_t Kept = 0;
+      for (std::shared_ptr<TWork>& Work : Waiting)
+        if (!Open(Work))
+          Waiting[Kept++] = std::move(Work);
+      Waiting.erase(Waiting.begin() + static_cast<std::ptrdiff_t>(Kept), Waiting.end());
+      for (std::shared_ptr<TWork>& Work : Taken)
+        if (!Open(Work))
+          Waiting.push_back(std::move(Work));
+      {
         const std::lock_guard<std::mutex> Guard(FLock);
-        if (FStopping)
+        if (FStopping) {
+          // The program ends early (it is failing): what is held is given up below.
+          if (Busy != 0 || !Waiting.empty())
+            break;
           return;
-        continue;
+        }
       }
+      if (Busy == 0 && !Waiting.empty())
+        WaitForAFileToClose();
+      if (Busy == 0)
+        continue;
       const char* From[SumLaneCount] = {};
       std::size_t Got[SumLaneCount] = {};
       for (std::size_t Lane = 0; Lane < SumLaneCount; ++Lane) {
@@ -200,6 +278,7 @@ void TSumJobs::LaneWorker() {
           Result.Text = FForm == TSumForm::Hex ? DigestToHex(Digest) : DigestToBase64(Digest);
         }
         OsCloseInputFile(Slot.File);
+        FileClosed();
         Complete(*Slot.Work, std::move(Result));
         Slot = TSlot{};
         --Busy;
@@ -209,25 +288,32 @@ void TSumJobs::LaneWorker() {
   } catch (...) {
     Failure = std::current_exception();
   }
-  // What this thread held fails with it; the program reports the failure in its turn.
+  // What this thread held fails with it; the program reports the failure in its turn. When
+  // it was stopped, nothing waits for these any more.
   for (TSlot& Slot : Slots)
     if (Slot.Work) {
       OsCloseInputFile(Slot.File);
+      FileClosed();
       Complete(*Slot.Work, TSumResult{}, Failure);
     }
+  for (const std::shared_ptr<TWork>& Work : Waiting)
+    Complete(*Work, TSumResult{}, Failure);
   if (Failure)
     Abandon(Failure);
 }
 
 void TSumJobs::Abandon(const std::exception_ptr& Failure) {
-  std::deque<std::shared_ptr<TWork>> Left;
+  // In place, with no memory of its own: the failure may be that memory ran out.
   {
     const std::lock_guard<std::mutex> Guard(FLock);
     FFailed = Failure;
-    Left.swap(FQueue);
+    for (const std::shared_ptr<TWork>& Work : FQueue) {
+      Work->Failure = Failure;
+      Work->Done = true;
+    }
+    FQueue.clear();
   }
-  for (const std::shared_ptr<TWork>& Work : Left)
-    Complete(*Work, TSumResult{}, Failure);
+  FWorkDone.notify_all();
 }
 
 void TSumJobs::Worker() {

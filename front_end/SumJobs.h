@@ -36,8 +36,11 @@ public:
   /// Threads workers at most (1: every digest is computed on the calling thread, when its
   /// step is added). ReadAhead: what the calling thread digests (standard input, or every
   /// file with one thread) it reads on a second thread meanwhile, past its first
-  /// SumReadAheadAfter bytes.
-  TSumJobs(std::size_t Threads, TSumForm Form, std::uint64_t PartSize, bool ReadAhead = false);
+  /// SumReadAheadAfter bytes. The workers together hold open fewer files than
+  /// OpenFileLimit (0: the limit the system sets the process), and fewer threads run where
+  /// that leaves too few; a file that finds no descriptor free waits for one of theirs.
+  TSumJobs(std::size_t Threads, TSumForm Form, std::uint64_t PartSize, bool ReadAhead = false,
+           std::size_t OpenFileLimit = 0);
   ~TSumJobs();
   TSumJobs(const TSumJobs&) = delete;
   TSumJobs& operator=(const TSumJobs&) = delete;
@@ -74,10 +77,19 @@ private:
   /// After a worker failed: every work waiting, and every work added from now on, fails
   /// with Failure, so that nothing waits for a worker that is gone.
   void Abandon(const std::exception_ptr& Failure);
+  /// Counts a file a worker opened or closed.
+  void FileOpened();
+  void FileClosed();
+  /// Whether any worker holds a file open: when none does, running out of descriptors is
+  /// real.
+  bool WorkersHoldFiles();
+  /// Waits a little for a worker to close a file.
+  void WaitForAFileToClose();
 
   std::size_t FThreads;
   std::size_t FWindow;
-  TSumReader FReader; // this thread's
+  std::size_t FFilesPerThread; // what one lane worker holds open at most
+  TSumReader FReader;          // this thread's
   TSumForm FForm;
   std::uint64_t FPartSize;
   std::deque<TStep> FSteps;
@@ -85,6 +97,8 @@ private:
   std::mutex FLock;
   std::condition_variable FWorkReady; // to the workers
   std::condition_variable FWorkDone;  // to this thread
+  std::condition_variable FFileDone;  // to workers waiting for a descriptor
+  std::size_t FOpenFiles = 0;         // held by the workers
   std::deque<std::shared_ptr<TWork>> FQueue;
   std::size_t FIdle = 0; // workers waiting for work
   std::exception_ptr FFailed;

@@ -16,7 +16,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 
 #ifndef MD5B64_VERSION_STRING
@@ -68,14 +70,16 @@ constexpr std::uint64_t MaxJobs = 256;
 
 constexpr std::string_view Usage = "Try 'md5b64sum --help' for more information.";
 
+class TLineSource;
+
 class TSumRun {
 public:
-  TSumRun(const TSumOptions& Options, std::size_t Jobs, bool ReadAhead)
-      : FOptions(Options), FJobs(Jobs,
-                                 Options.ETagPartSize != 0 ? TSumForm::ETag
-                                 : Options.Hex             ? TSumForm::Hex
-                                                           : TSumForm::Base64,
-                                 Options.ETagPartSize, ReadAhead),
+  TSumRun(const TSumOptions& Options, TSumOutput& Output, std::size_t Jobs, bool ReadAhead)
+      : FOptions(Options), FOutput(Output), FJobs(Jobs,
+                                                  Options.ETagPartSize != 0 ? TSumForm::ETag
+                                                  : Options.Hex             ? TSumForm::Hex
+                                                                            : TSumForm::Base64,
+                                                  Options.ETagPartSize, ReadAhead),
         FLines(Options.ETagPartSize != 0 ? &IsETagSyntax : &IsDigestSyntax) {}
 
   void SumFile(const std::string& Name);
@@ -85,7 +89,6 @@ public:
     FJobs.Drain();
     return FOk;
   }
-  TSumOutput& Output() noexcept { return FOutput; }
   /// Whether standard input was named, as a file, a list or a list's line.
   bool UsedStdIn() const noexcept { return FUsedStdIn; }
 
@@ -101,12 +104,14 @@ private:
   void WriteSum(const std::string& Name, const TSumResult& Result);
   void CheckLine(const TCheckLine& Line, const TSumResult& Result, TListTotals& Totals);
   void EndList(const std::string& Shown, const TListTotals& Totals);
+  /// The next line of a list. When reading it fails, the lines before are checked and
+  /// reported first, as they would have been had the list ended there.
+  std::optional<std::string> NextLine(TLineSource& Source);
   void WriteCheckResult(const std::string& Name, std::string_view Result);
   bool Matches(const std::string& Listed, const std::string& Computed) const;
 
   const TSumOptions& FOptions;
-  TSumOutput FOutput;
-  // Declared after the output: it is stopped before the output goes.
+  TSumOutput& FOutput;
   TSumJobs FJobs;
   TCheckLineReader FLines;
   bool FOk = true;
@@ -234,6 +239,15 @@ private:
   int FError = 0;
 };
 
+std::optional<std::string> TSumRun::NextLine(TLineSource& Source) {
+  try {
+    return Source.Next();
+  } catch (...) {
+    FJobs.Drain();
+    throw;
+  }
+}
+
 std::string Counted(unsigned long long Count, std::string_view One, std::string_view Many) {
   return std::to_string(Count) + " " + std::string(Count == 1 ? One : Many);
 }
@@ -257,7 +271,7 @@ void TSumRun::CheckList(const std::string& ListName) {
   auto Totals = std::make_shared<TListTotals>();
   TLineSource Source(File);
   unsigned long long LineNumber = 0;
-  while (std::optional<std::string> Line = Source.Next()) {
+  while (std::optional<std::string> Line = NextLine(Source)) {
     ++LineNumber;
     if (!Line->empty() && (*Line)[0] == '#')
       continue;
@@ -322,9 +336,11 @@ void TSumRun::EndList(const std::string& Shown, const TListTotals& Totals) {
 
 } // namespace
 
-int RunSum(const std::vector<std::string>& Args) {
-  const bool StdInClosed = OsHoldStdio();
-  OsUseBinaryStdio();
+namespace {
+
+// The program's run after the options, on its output. Returns false when anything failed;
+// UsedStdIn tells whether standard input was named.
+bool RunSumOn(const std::vector<std::string>& Args, TSumOutput& Output, bool& UsedStdIn) {
   TSumOptions Options;
   try {
     Options = ParseSumOptions(Args);
@@ -332,7 +348,14 @@ int RunSum(const std::vector<std::string>& Args) {
     ReportError(Error.what());
     const std::string Hint = std::string(Usage) + "\n";
     static_cast<void>(OsWriteStdErr(Hint.data(), Hint.size()));
-    return 1;
+    return false;
+  }
+  if (Options.Help || Options.Version) {
+    const std::string_view Text =
+        Options.Help ? HelpText : "md5b64sum (md5b64) " MD5B64_VERSION_STRING "\n";
+    Output.Write(Text.substr(0, Text.size() - 1));
+    Output.EndLine('\n');
+    return true;
   }
 
   const std::size_t Processors = Options.Jobs != 1 ? OsUsableProcessors() : 1;
@@ -345,31 +368,55 @@ int RunSum(const std::vector<std::string>& Args) {
   // A stream digested on this thread (one file, standard input) is read on a second one
   // meanwhile, past its first 16 MiB, unless one thread was asked for or only one processor
   // would run both.
-  TSumRun Run(Options, Jobs, Processors >= 2);
-  bool Ok = true;
-  if (Options.Help) {
-    Run.Output().Write(HelpText);
-  } else if (Options.Version) {
-    Run.Output().Write("md5b64sum (md5b64) " MD5B64_VERSION_STRING "\n");
-  } else {
-    std::vector<std::string> Files = Options.Files;
-    if (Files.empty())
-      Files.emplace_back("-");
-    for (const std::string& Name : Files) {
-      if (Options.Check)
-        Run.CheckList(Name);
-      else
-        Run.SumFile(Name);
-    }
-    Ok = Run.Finish();
+  TSumRun Run(Options, Output, Jobs, Processors >= 2);
+  std::vector<std::string> Files = Options.Files;
+  if (Files.empty())
+    Files.emplace_back("-");
+  for (const std::string& Name : Files) {
+    if (Options.Check)
+      Run.CheckList(Name);
+    else
+      Run.SumFile(Name);
   }
-  if (const int Error = Run.Output().Close(); Error != 0) {
-    ReportError("write error: " + OsErrorText(Error));
+  const bool Ok = Run.Finish();
+  UsedStdIn = Run.UsedStdIn();
+  return Ok;
+}
+
+} // namespace
+
+int RunSum(const std::vector<std::string>& Args) {
+  const bool StdInClosed = OsHoldStdio();
+  OsUseBinaryStdio();
+  // Every failure ends here, on whichever thread it happened: the lines complete so far go
+  // out, then the message.
+  std::optional<TSumOutput> Output;
+  bool Ok = false;
+  bool UsedStdIn = false;
+  try {
+    Output.emplace();
+    Ok = RunSumOn(Args, *Output, UsedStdIn);
+  } catch (const std::bad_alloc&) {
+    ReportError("memory exhausted");
+  } catch (const std::exception& Error) {
+    ReportError(Error.what());
+  } catch (...) {
+    ReportError("unexpected failure");
+  }
+  if (!Output)
     return 1;
+  // As md5sum does before it closes its output, when it tried a standard input that was
+  // closed.
+  if (StdInClosed && UsedStdIn) {
+    ReportError("standard input: Bad file descriptor");
+    Ok = false;
   }
-  // As md5sum does at its exit, when it tried a standard input that was closed.
-  if (StdInClosed && Run.UsedStdIn()) {
-    ReportError("standard input: " + OsErrorText(EBADF));
+  if (const int Error = Output->Close(); Error != 0) {
+    try {
+      ReportError("write error: " + OsErrorText(Error));
+    } catch (...) {
+      ReportError("write error");
+    }
     return 1;
   }
   return Ok ? 0 : 1;

@@ -8,7 +8,17 @@ namespace md5b64 {
 TReadAhead::TReadAhead(TRead Read, std::span<char> Storage, std::size_t Count)
     : FRead(std::move(Read)), FStorage(Storage), FCount(Count), FSize(Storage.size() / Count),
       FGot(Count) {
-  FReader = std::thread([this] { Fill(); });
+  FReader = std::thread([this] {
+    try {
+      Fill();
+    } catch (...) {
+      // A failure of the reader's own (not of a read) ends the stream with it too.
+      const std::lock_guard<std::mutex> Guard(FLock);
+      FFailure = std::current_exception();
+      FEnded = true;
+    }
+    FFilled.notify_one();
+  });
 }
 
 TReadAhead::~TReadAhead() {

@@ -68,5 +68,77 @@ check "close of standard output EIO" close "close:error=EIO:when=$nth" 5
 [ "$(strace -qq -o /dev/null -e trace=write,close "$program" abc)" = "$expected" ] ||
   { echo "FAIL: the program under strace without a fault" >&2; failures=$((failures + 1)); }
 
+# md5b64sum: every failing read, write, close, open and thread creation, at each place the
+# program makes that call, on files, standard input and a list to check. Each run ends in
+# md5sum's output with status 0 (a failure the program can go on after: a thread it does
+# without, a descriptor it waits for), or in a message and status 1; never a signal, and
+# never status 0 with other output. strace counts each thread's calls apart, so the places
+# run to the most calls any one thread made.
+sum=build/release/md5b64sum
+cd "$work"
+printf abc >a
+printf 'b\n' >b
+head -c 20000000 /dev/zero | tr '\0' z >big # read ahead on a second thread past 16 MiB
+md5sum a b big >list
+sum_failures=0
+sum_runs=0
+# sum_check LABEL SYSCALL ERRNO OWN ARGS...: ARGS as md5sum runs them, OWN md5b64sum's own
+# options before them ("" for none; --hex where its digests would be Base64); standard
+# input is big.
+sum_check() {
+  local label=$1 call=$2 errno=$3 most n status expected_out
+  local -a own
+  read -r -a own <<<"$4"
+  shift 4
+  expected_out=$(md5sum "$@" <big)
+  strace -f -qq -o "$work/calls" -e trace="$call" "$OLDPWD/$sum" "${own[@]}" "$@" <big \
+    >/dev/null 2>&1 || true
+  most=$(awk '{ n[$1]++ } END { m = 0; for (p in n) if (n[p] > m) m = n[p]; print m }' \
+    "$work/calls")
+  # Long streams read in many pieces: the first places and the last few are enough.
+  for n in $(seq 1 $((most + 1))); do
+    if [ "$n" -gt 12 ] && [ "$n" -lt $((most - 3)) ]; then continue; fi
+    status=0
+    strace -f -qq -o /dev/null -e trace="$call" -e inject="$call:error=$errno:when=$n" \
+      "$OLDPWD/$sum" "${own[@]}" "$@" <big >"$work/out" 2>"$work/err" || status=$?
+    sum_runs=$((sum_runs + 1))
+    if [ "$status" -eq 0 ] && [ "$(cat "$work/out")" = "$expected_out" ] && [ ! -s "$work/err" ]; then
+      continue
+    fi
+    if [ "$status" -eq 1 ] && grep -q '^md5b64sum: ' "$work/err"; then
+      continue
+    fi
+    echo "FAIL: md5b64sum $label, $call $errno at call $n: status $status" >&2
+    head -c 400 "$work/err" >&2
+    sum_failures=$((sum_failures + 1))
+  done
+}
+for call_errno in read:EIO write:EIO write:ENOSPC close:EIO openat:EIO openat:EMFILE \
+  clone:EAGAIN clone3:ENOSYS clone3:EAGAIN; do
+  call=${call_errno%%:*}
+  errno=${call_errno#*:}
+  sum_check files "$call" "$errno" "--hex -j2" a b big
+  sum_check "one thread" "$call" "$errno" "--hex -j1" a b
+  sum_check "standard input" "$call" "$errno" --hex -
+  sum_check list "$call" "$errno" "" -c list
+done
+cd "$OLDPWD"
+if [ "$sum_failures" -ne 0 ]; then
+  failures=$((failures + sum_failures))
+else
+  echo "ok: md5b64sum: $sum_runs runs with a failing system call"
+fi
+
+# A failing fstat of standard output is reported by its own error.
+status=0
+strace -qq -o /dev/null -e trace=fstat,newfstatat -e inject=fstat,newfstatat:error=EIO \
+  "$sum" "$work/a" >/dev/null 2>"$work/err" || status=$?
+if [ "$status" -ne 1 ] || [ "$(cat "$work/err")" != "md5b64sum: write error: Input/output error" ]; then
+  echo "FAIL: md5b64sum with fstat failing: status $status, $(cat "$work/err")" >&2
+  failures=$((failures + 1))
+else
+  echo "ok: md5b64sum with fstat failing: its error, status 1"
+fi
+
 [ "$failures" -eq 0 ] || { echo "$failures strace fault checks failed" >&2; exit 1; }
 echo "strace fault checks: all passed"

@@ -16,6 +16,11 @@ inline constexpr int ErrorFileNotOpenForOutput = 105;
 /// Checks the standard output handle. Returns 0 and tells whether it is a character device
 /// (a console), or returns ErrorFileNotOpenForOutput.
 MD5B64_API int OsOpenStdOut(bool& IsCharDevice) noexcept;
+/// What standard output is: whether it is a character device (a console), and the largest
+/// write that reaches it in one piece however many processes write to it at once (0: any
+/// write). Returns 0, or the system's error number when it cannot be told (a closed
+/// descriptor among them).
+MD5B64_API int OsStdOutKind(bool& IsCharDevice, std::size_t& WholeWrite) noexcept;
 enum class TOsStdStream { Output, Error };
 /// Writes all Count bytes to Stream. Returns 0 or the system's error number.
 MD5B64_API int OsWriteStd(TOsStdStream Stream, const char* Data, std::size_t Count) noexcept;

@@ -39,6 +39,8 @@ int OsInputFileSize(const TOsInputFile& File, bool& Regular, std::uint64_t& Size
 int OsRewindInputFile(TOsInputFile& File) noexcept;
 /// Closes a file opened by OsOpenInputFile; standard input stays open.
 void OsCloseInputFile(TOsInputFile& File) noexcept;
+/// How many files the process may hold open at once, those already open included.
+std::size_t OsOpenFileLimit() noexcept;
 
 // The same on every system: descriptor 0 is standard input for the POSIX calls and for the
 // C runtime's alike, and both take their error texts from strerror.

@@ -2,6 +2,7 @@
 #include "platform/internal/OsConsole.h"
 
 #include <cerrno>
+#include <climits>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +53,17 @@ int OsOpenStdOut(bool& IsCharDevice) noexcept {
   if (::fstat(STDOUT_FILENO, &Info) != 0)
     return ErrorFileNotOpenForOutput;
   IsCharDevice = S_ISCHR(Info.st_mode);
+  return 0;
+}
+
+int OsStdOutKind(bool& IsCharDevice, std::size_t& WholeWrite) noexcept {
+  struct stat Info;
+  if (::fstat(STDOUT_FILENO, &Info) != 0)
+    return errno;
+  IsCharDevice = S_ISCHR(Info.st_mode);
+  // A larger write to a pipe may be cut where the pipe is full, and another writer's bytes
+  // come in between.
+  WholeWrite = S_ISFIFO(Info.st_mode) || S_ISSOCK(Info.st_mode) ? PIPE_BUF : 0;
   return 0;
 }
 

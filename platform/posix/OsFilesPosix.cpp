@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,14 @@ void OsCloseInputFile(TOsInputFile& File) noexcept {
   if (File.FOwned && File.FDescriptor >= 0)
     ::close(File.FDescriptor);
   File = {};
+}
+
+std::size_t OsOpenFileLimit() noexcept {
+  rlimit Limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY ||
+      Limit.rlim_cur > std::numeric_limits<std::size_t>::max())
+    return std::numeric_limits<std::size_t>::max();
+  return static_cast<std::size_t>(Limit.rlim_cur);
 }
 
 } // namespace md5b64

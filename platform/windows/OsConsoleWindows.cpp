@@ -52,6 +52,20 @@ int OsOpenStdOut(bool& IsCharDevice) noexcept {
   return 0;
 }
 
+int OsStdOutKind(bool& IsCharDevice, std::size_t& WholeWrite) noexcept {
+  const HANDLE Handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (!IsValid(Handle))
+    return ERROR_INVALID_HANDLE;
+  SetLastError(NO_ERROR);
+  const DWORD Type = GetFileType(Handle);
+  if (Type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR)
+    return static_cast<int>(GetLastError());
+  IsCharDevice = Type == FILE_TYPE_CHAR;
+  // Writes to a pipe are kept to a page, the size that POSIX systems keep whole.
+  WholeWrite = Type == FILE_TYPE_PIPE ? 4096 : 0;
+  return 0;
+}
+
 int OsWriteStd(TOsStdStream Stream, const char* Data, std::size_t Count) noexcept {
   return WriteAll(Stream == TOsStdStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, Data,
                   Count);

@@ -75,4 +75,9 @@ void OsCloseInputFile(TOsInputFile& File) noexcept {
   File = {};
 }
 
+std::size_t OsOpenFileLimit() noexcept {
+  // The C runtime's descriptors run to 2048 in msvcrt; Windows sets no limit of its own.
+  return 2048;
+}
+
 } // namespace md5b64
