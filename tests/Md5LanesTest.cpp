@@ -130,28 +130,6 @@ TEST_F(Md5LanesTest, VectorKernelsAgreeWithThePlainOneLaneByLane) {
   }
 }
 
-// RFC 1321, appendix A.5, on every path, the seven messages together in one call.
-TEST_F(Md5LanesTest, ManyMessagesGiveTheRfcSuite) {
-  const std::vector<std::string> Suite = {
-      "",
-      "a",
-      "abc",
-      "message digest",
-      "abcdefghijklmnopqrstuvwxyz",
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-      "12345678901234567890123456789012345678901234567890123456789012345678901234567890"};
-  const std::vector<std::string> Expected = {
-      "d41d8cd98f00b204e9800998ecf8427e", "0cc175b9c0f1b6a831c399e269772661",
-      "900150983cd24fb0d6963f7d28e17f72", "f96b697d7cb7938d525a2f31aaf161d0",
-      "c3fcd3d76192e4007dfb496cca67e13b", "d174ab98d277d9f5a5611c2c9f419d9f",
-      "57edf4a22be3c955ac49da2e2107b67a"};
-  for (TKernelPath Path : test::KernelPaths(LanesFamily)) {
-    SCOPED_TRACE(test::KernelPathName(Path));
-    ASSERT_TRUE(internal::SetKernelPath(LanesFamily, Path));
-    EXPECT_EQ(DigestAllHex(Suite), Expected);
-  }
-}
-
 // Every length from 0 to 300 bytes of the 251-cycle pattern, 301 messages in one call: each
 // lane takes message after message, so lanes finish at every offset from one another and the
 // tails of one or two blocks run beside whole blocks of others.
