@@ -18,23 +18,24 @@
 namespace md5b64::bench {
 namespace {
 
-using internal::TBase64Path;
+using internal::TKernelFamily;
+using internal::TKernelPath;
 
 // Forces Path for the row's life and puts the one in use back after it.
 class TForcedPath {
 public:
-  explicit TForcedPath(TBase64Path Path) : FSaved(internal::Base64Path()) {
-    internal::SetBase64Path(Path);
+  explicit TForcedPath(TKernelPath Path) : FSaved(internal::KernelPath(TKernelFamily::Base64)) {
+    internal::SetKernelPath(TKernelFamily::Base64, Path);
   }
-  ~TForcedPath() { internal::SetBase64Path(FSaved); }
+  ~TForcedPath() { internal::SetKernelPath(TKernelFamily::Base64, FSaved); }
   TForcedPath(const TForcedPath&) = delete;
   TForcedPath& operator=(const TForcedPath&) = delete;
 
 private:
-  TBase64Path FSaved;
+  TKernelPath FSaved;
 };
 
-template <TBase64Path Path> void Encode(benchmark::State& State) {
+template <TKernelPath Path> void Encode(benchmark::State& State) {
   const TForcedPath Forced(Path);
   const std::string_view Input = Bytes(static_cast<std::size_t>(State.range(0)));
   const std::span<const std::uint8_t> In(reinterpret_cast<const std::uint8_t*>(Input.data()),
@@ -49,7 +50,7 @@ template <TBase64Path Path> void Encode(benchmark::State& State) {
 }
 
 // Counts the characters read, as the other decoding rows do.
-template <TBase64Path Path> void Decode(benchmark::State& State) {
+template <TKernelPath Path> void Decode(benchmark::State& State) {
   const TForcedPath Forced(Path);
   const std::string_view Text = Base64Text(static_cast<std::size_t>(State.range(0)));
   std::vector<std::uint8_t> Out(Base64DecodedMaxSize(Text.size()));
@@ -61,17 +62,17 @@ template <TBase64Path Path> void Decode(benchmark::State& State) {
   State.SetBytesProcessed(State.iterations() * State.range(0));
 }
 
-template <TBase64Path Path> void RegisterPath(const std::string& Name) {
-  if (!internal::HasBase64Path(Path))
+template <TKernelPath Path> void RegisterPath(const std::string& Name) {
+  if (!internal::HasKernelPath(TKernelFamily::Base64, Path))
     return;
   benchmark::RegisterBenchmark(("md5b64/Base64PathEncode/" + Name).c_str(), Encode<Path>)->Arg(MiB);
   benchmark::RegisterBenchmark(("md5b64/Base64PathDecode/" + Name).c_str(), Decode<Path>)->Arg(MiB);
 }
 
 const bool Registered = [] {
-  RegisterPath<TBase64Path::Portable>("Plain");
-  RegisterPath<TBase64Path::Avx2>("AVX2");
-  RegisterPath<TBase64Path::Avx512Vbmi>("AVX512");
+  RegisterPath<TKernelPath::Portable>("Plain");
+  RegisterPath<TKernelPath::Avx2>("AVX2");
+  RegisterPath<TKernelPath::Avx512>("AVX512");
   return true;
 }();
 

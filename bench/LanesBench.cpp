@@ -15,7 +15,8 @@
 namespace md5b64::bench {
 namespace {
 
-using internal::TMd5LanesPath;
+using internal::TKernelFamily;
+using internal::TKernelPath;
 
 constexpr std::size_t Messages = 16;
 
@@ -28,11 +29,11 @@ std::vector<std::string_view> SixteenMessages(std::size_t Size) {
   return Views;
 }
 
-void Many(benchmark::State& State, TMd5LanesPath Path) {
+void Many(benchmark::State& State, TKernelPath Path) {
   const auto Size = static_cast<std::size_t>(State.range(0));
   const std::vector<std::string_view> Views = SixteenMessages(Size);
   std::vector<TDigestBytes> Digests(Messages);
-  internal::SetMd5LanesPath(Path);
+  internal::SetKernelPath(TKernelFamily::Md5Lanes, Path);
   for (auto _ : State) {
     MD5Many(Views, Digests);
     benchmark::DoNotOptimize(Digests.data());
@@ -41,11 +42,11 @@ void Many(benchmark::State& State, TMd5LanesPath Path) {
 }
 
 // Each lane fed its message in turns of a lane's buffer, as a reader of sixteen files would.
-void Lanes(benchmark::State& State, TMd5LanesPath Path) {
+void Lanes(benchmark::State& State, TKernelPath Path) {
   const auto Size = static_cast<std::size_t>(State.range(0));
   const std::vector<std::string_view> Views = SixteenMessages(Size);
   TMD5Lanes Object(Messages);
-  internal::SetMd5LanesPath(Path);
+  internal::SetKernelPath(TKernelFamily::Md5Lanes, Path);
   for (auto _ : State) {
     for (std::size_t At = 0; At < Size; At += TMD5Lanes::LaneBufferSize)
       for (std::size_t L = 0; L < Messages; ++L)
@@ -59,25 +60,25 @@ void Lanes(benchmark::State& State, TMd5LanesPath Path) {
 }
 
 const bool Registered = [] {
-  const std::pair<TMd5LanesPath, const char*> Paths[] = {{TMd5LanesPath::Portable, "Plain"},
-                                                         {TMd5LanesPath::Avx2, "AVX2"},
-                                                         {TMd5LanesPath::Avx512, "AVX-512"}};
+  const std::pair<TKernelPath, const char*> Paths[] = {{TKernelPath::Portable, "Plain"},
+                                                       {TKernelPath::Avx2, "AVX2"},
+                                                       {TKernelPath::Avx512, "AVX-512"}};
   // The path in use, to go back to; forcing one that the machine lacks is refused.
-  const TMd5LanesPath Widest = internal::Md5LanesPath();
+  const TKernelPath Widest = internal::KernelPath(TKernelFamily::Md5Lanes);
   for (const auto& [Path, Name] : Paths) {
-    if (!internal::HasMd5LanesPath(Path))
+    if (!internal::HasKernelPath(TKernelFamily::Md5Lanes, Path))
       continue;
     benchmark::RegisterBenchmark(("md5b64/MD5Many16/" + std::string(Name)).c_str(),
                                  [Path = Path, Widest](benchmark::State& State) {
                                    Many(State, Path);
-                                   internal::SetMd5LanesPath(Widest);
+                                   internal::SetKernelPath(TKernelFamily::Md5Lanes, Widest);
                                  })
         ->Arg(16 * KiB)
         ->Arg(MiB);
     benchmark::RegisterBenchmark(("md5b64/MD5Lanes16/" + std::string(Name)).c_str(),
                                  [Path = Path, Widest](benchmark::State& State) {
                                    Lanes(State, Path);
-                                   internal::SetMd5LanesPath(Widest);
+                                   internal::SetKernelPath(TKernelFamily::Md5Lanes, Widest);
                                  })
         ->Arg(16 * KiB)
         ->Arg(MiB);

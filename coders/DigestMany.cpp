@@ -4,7 +4,7 @@
 #include "coders/DigestMany.h"
 
 #include "coders/internal/Md5Lanes.h"
-#include "coders/internal/MdFinal.h"
+#include "coders/internal/MdCollector.h"
 #include "platform/SysUtils.h"
 
 #include <algorithm>

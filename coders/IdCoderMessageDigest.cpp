@@ -2,8 +2,8 @@
 #include "coders/IdCoderMessageDigest.h"
 
 #include "coders/internal/Md2Transform.h"
+#include "coders/internal/MdCollector.h"
 #include "coders/internal/MdCompress.h"
-#include "coders/internal/MdFinal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -195,17 +195,10 @@ void TIdCoderMD2::CodeFinalChunk() {
     CodeChunk();
   auto* Block = reinterpret_cast<std::uint8_t*>(FChunk.data());
 
-  // Section 3.1: n bytes of value n complete the block, a whole block of 16 when the
-  // message fills its blocks exactly.
-  const auto Pad = static_cast<std::uint8_t>(BlockSize - FChunkFill);
-  std::fill(Block + FChunkFill, Block + BlockSize, Pad);
-  FChunkFill = BlockSize;
-  CodeChunk();
-
-  // Section 3.2: the checksum, as it stands after the pad block, is the last block.
-  std::copy(FChecksum.begin(), FChecksum.end(), Block);
-  FChunkFill = BlockSize;
-  CodeChunk();
+  internal::Md2PadAndFinish(Block, FChunkFill, FChecksum, [this] {
+    FChunkFill = BlockSize;
+    CodeChunk();
+  });
 
   EmitOutput(std::string_view(reinterpret_cast<const char*>(FDigestValue.data()), DigestSize));
 }

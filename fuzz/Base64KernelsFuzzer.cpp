@@ -22,7 +22,7 @@ using namespace md5b64;
 
 namespace {
 
-constexpr auto Path = static_cast<internal::TBase64Path>(MD5B64_FUZZ_BASE64_PATH);
+constexpr auto Path = static_cast<internal::TKernelPath>(MD5B64_FUZZ_BASE64_PATH);
 
 constexpr std::string_view UrlChars =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!internal::SetBase64Path(Path))
+  if (!internal::SetKernelPath(internal::TKernelFamily::Base64, Path))
     std::fprintf(stderr, "This processor lacks the path of this fuzzer: the default path runs.\n");
   return 0;
 }

@@ -50,12 +50,9 @@ std::size_t PieceLength(TReader& Reader) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   TReader Reader(Data, Size);
-  const internal::TMd5LanesPath Paths[] = {internal::TMd5LanesPath::Portable,
-                                           internal::TMd5LanesPath::Avx2,
-                                           internal::TMd5LanesPath::Avx512};
-  const internal::TMd5LanesPath Path = Paths[Reader.Byte() % 3];
+  const internal::TKernelPath Path = internal::AllKernelPaths[Reader.Byte() % 3];
   // A path this machine lacks keeps the one in use.
-  internal::SetMd5LanesPath(Path);
+  internal::SetKernelPath(internal::TKernelFamily::Md5Lanes, Path);
 
   // Up to 40 messages of the input's own bytes, all in one call.
   const std::size_t Messages = Reader.Byte() % 41;

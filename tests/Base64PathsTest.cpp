@@ -3,7 +3,8 @@
 // with any table and decoding with any reverse table at every length up to a few rounds,
 // faults at every position of a wide block, and the coders and forms on top of them, whose
 // errors keep their positions and messages whichever path runs.
-#include "Base64PathsTest.h"
+#include "KernelPathsTest.h"
+#include "coders/internal/Base64Blocks.h"
 
 #include "ModuleStateGuard.h"
 #include "TestUtil.h"
@@ -25,7 +26,8 @@
 namespace md5b64 {
 namespace {
 
-using internal::TBase64Path;
+using internal::TKernelPath;
+constexpr internal::TKernelFamily Base64 = internal::TKernelFamily::Base64;
 
 std::string RandomBytes(std::mt19937& Random, std::size_t Size) {
   std::string Bytes(Size, '\0');
@@ -91,30 +93,30 @@ class Base64PathsTest : public ::testing::Test {
 protected:
   // The classic decoder uses the table that the modules' start-up builds.
   test::TStartedCodingModules FModules;
-  test::TBase64PathGuard FGuard;
-  const std::vector<TBase64Path> FPaths = test::Base64Paths();
+  test::TKernelPathGuard FGuard{Base64};
+  const std::vector<TKernelPath> FPaths = test::KernelPaths(Base64);
 };
 
 TEST_F(Base64PathsTest, ThePathsThisMachineHasCanBeForced) {
   ASSERT_FALSE(FPaths.empty());
-  EXPECT_EQ(FPaths.front(), TBase64Path::Portable);
-  for (TBase64Path Path : FPaths) {
-    ASSERT_TRUE(internal::SetBase64Path(Path));
-    EXPECT_EQ(internal::Base64Path(), Path);
+  EXPECT_EQ(FPaths.front(), TKernelPath::Portable);
+  for (TKernelPath Path : FPaths) {
+    ASSERT_TRUE(internal::SetKernelPath(Base64, Path));
+    EXPECT_EQ(internal::KernelPath(Base64), Path);
   }
-  for (TBase64Path Path : {TBase64Path::Avx2, TBase64Path::Avx512Vbmi}) {
-    if (internal::HasBase64Path(Path))
+  for (TKernelPath Path : {TKernelPath::Avx2, TKernelPath::Avx512}) {
+    if (internal::HasKernelPath(Base64, Path))
       continue;
-    const TBase64Path Before = internal::Base64Path();
-    EXPECT_FALSE(internal::SetBase64Path(Path));
-    EXPECT_EQ(internal::Base64Path(), Before);
+    const TKernelPath Before = internal::KernelPath(Base64);
+    EXPECT_FALSE(internal::SetKernelPath(Base64, Path));
+    EXPECT_EQ(internal::KernelPath(Base64), Before);
   }
 }
 
 TEST_F(Base64PathsTest, EncodingAgreesWithThePlainPathAtEveryLength) {
   std::mt19937 Random(3548);
-  for (TBase64Path Path : FPaths) {
-    ASSERT_TRUE(internal::SetBase64Path(Path));
+  for (TKernelPath Path : FPaths) {
+    ASSERT_TRUE(internal::SetKernelPath(Base64, Path));
     for (std::size_t Round = 0; Round < 460; ++Round) {
       // Any 64 bytes make a table, high bytes and repeats included; the known alphabets, and
       // others that share their first 62 characters or all but one of them, take other
@@ -145,7 +147,7 @@ TEST_F(Base64PathsTest, EncodingAgreesWithThePlainPathAtEveryLength) {
       std::string Fast(Length + 8, '#'), Plain(Length + 8, '#');
       internal::EncodeGroups(Table.data(), Exact.data(), Size, Fast.data());
       internal::EncodeGroupsPortable(Table.data(), Exact.data(), Size, Plain.data());
-      ASSERT_EQ(Fast, Plain) << test::Base64PathName(Path) << ", " << Size << " bytes";
+      ASSERT_EQ(Fast, Plain) << test::KernelPathName(Path) << ", " << Size << " bytes";
       // Guard bytes after the groups: the caller owns what follows them.
       EXPECT_EQ(Fast.substr(Length), std::string(8, '#'));
     }
@@ -157,8 +159,8 @@ TEST_F(Base64PathsTest, EncodingAgreesWithThePlainPathAtEveryLength) {
 // random ones, and no byte written past the lines.
 TEST_F(Base64PathsTest, EncodingLinesAgreesWithOneLineCodingAtEveryLineSize) {
   std::mt19937 Random(9127);
-  for (TBase64Path Path : FPaths) {
-    ASSERT_TRUE(internal::SetBase64Path(Path));
+  for (TKernelPath Path : FPaths) {
+    ASSERT_TRUE(internal::SetKernelPath(Base64, Path));
     for (std::size_t LineBytes = 3; LineBytes <= 3 * 60; LineBytes += 3) {
       for (std::size_t Lines : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
         const std::string Table =
@@ -175,7 +177,7 @@ TEST_F(Base64PathsTest, EncodingLinesAgreesWithOneLineCodingAtEveryLineSize) {
         const std::size_t Size = Lines * (LineChars + 2);
         std::string Fast(Size + 64, '#');
         internal::EncodeLines(Table.data(), Exact.data(), Lines, LineBytes, Fast.data());
-        const std::string Trace = test::Base64PathName(Path) + ", " + std::to_string(Lines) +
+        const std::string Trace = test::KernelPathName(Path) + ", " + std::to_string(Lines) +
                                   " lines of " + std::to_string(LineBytes) + " bytes";
         ASSERT_EQ(Fast.substr(0, Size), Expected) << Trace;
         EXPECT_EQ(Fast.substr(Size), std::string(64, '#')) << Trace;
@@ -206,13 +208,13 @@ TEST_F(Base64PathsTest, DecodingAgreesWithThePlainPathAtEveryLength) {
   for (const std::string& Alphabet : DecodingAlphabets(Random)) {
     const TIdDecodeTable Table = TableOf(Alphabet);
     const std::string Chars = SixBitChars(Table);
-    for (TBase64Path Path : FPaths) {
-      ASSERT_TRUE(internal::SetBase64Path(Path));
+    for (TKernelPath Path : FPaths) {
+      ASSERT_TRUE(internal::SetKernelPath(Base64, Path));
       for (std::size_t Round = 0; Round < 460; ++Round) {
         const std::size_t Size = Round < 400 ? Round : Random() % 8000;
         const std::string Text = RandomText(Random, Chars, Size);
         ExpectDecodingAsPlain(Table, Text,
-                              test::Base64PathName(Path) + ", alphabet " + Alphabet + ", " +
+                              test::KernelPathName(Path) + ", alphabet " + Alphabet + ", " +
                                   std::to_string(Size) + " characters");
         if (::testing::Test::HasFatalFailure())
           return;
@@ -229,8 +231,8 @@ TEST_F(Base64PathsTest, DecodingStopsBeforeTheGroupOfAFaultAtEveryPosition) {
     const TIdDecodeTable Table = TableOf(Alphabet);
     const std::string Good = RandomText(Random, SixBitChars(Table), Wide);
     const std::string Faults = FaultyChars(Table);
-    for (TBase64Path Path : FPaths) {
-      ASSERT_TRUE(internal::SetBase64Path(Path));
+    for (TKernelPath Path : FPaths) {
+      ASSERT_TRUE(internal::SetKernelPath(Base64, Path));
       for (std::size_t At = 0; At < Wide; ++At) {
         // Every faulty byte in the first groups, one drawn at random further on.
         for (std::size_t Fault = 0; Fault < Faults.size(); ++Fault) {
@@ -241,10 +243,10 @@ TEST_F(Base64PathsTest, DecodingStopsBeforeTheGroupOfAFaultAtEveryPosition) {
           const std::size_t Done =
               internal::DecodeGroups(Table.data(), Exact.data(), Exact.size(), Bytes(Out));
           ASSERT_EQ(Done, At / 4 * 4)
-              << test::Base64PathName(Path) << ", alphabet " << Alphabet << ", code "
+              << test::KernelPathName(Path) << ", alphabet " << Alphabet << ", code "
               << int(static_cast<unsigned char>(Text[At])) << " at " << At;
           ExpectDecodingAsPlain(Table, Text,
-                                test::Base64PathName(Path) + " at " + std::to_string(At));
+                                test::KernelPathName(Path) + " at " + std::to_string(At));
           if (At >= 72)
             break;
         }
@@ -271,9 +273,9 @@ std::string Md5Hex(std::string_view Text) {
 
 TEST_F(Base64PathsTest, EveryPathCodesALongInputAsPythonDoes) {
   const std::string Bytes = Pattern();
-  for (TBase64Path Path : FPaths) {
-    ASSERT_TRUE(internal::SetBase64Path(Path));
-    SCOPED_TRACE(test::Base64PathName(Path));
+  for (TKernelPath Path : FPaths) {
+    ASSERT_TRUE(internal::SetKernelPath(Base64, Path));
+    SCOPED_TRACE(test::KernelPathName(Path));
     const std::string Standard = Base64Encode(Bytes, Base64Standard);
     const std::string Url = Base64Encode(Bytes, Base64Url);
     EXPECT_EQ(Standard.size(), 133340U);
@@ -294,11 +296,11 @@ TEST_F(Base64PathsTest, FormsAgreeWithThePlainPath) {
   for (std::size_t Round = 0; Round < 300; ++Round) {
     const std::string Input = RandomBytes(Random, Round < 250 ? Round : Random() % 20000);
     for (const TBase64Options& Form : Forms) {
-      ASSERT_TRUE(internal::SetBase64Path(TBase64Path::Portable));
+      ASSERT_TRUE(internal::SetKernelPath(Base64, TKernelPath::Portable));
       const std::string Plain = Base64Encode(Input, Form);
-      for (TBase64Path Path : FPaths) {
-        ASSERT_TRUE(internal::SetBase64Path(Path));
-        const std::string Trace = test::Base64PathName(Path) + ", " + std::to_string(Input.size()) +
+      for (TKernelPath Path : FPaths) {
+        ASSERT_TRUE(internal::SetKernelPath(Base64, Path));
+        const std::string Trace = test::KernelPathName(Path) + ", " + std::to_string(Input.size()) +
                                   " bytes, line " + std::to_string(Form.LineLength);
         ASSERT_EQ(Base64Encode(Input, Form), Plain) << Trace;
         for (TBase64Strictness Strictness :
@@ -329,14 +331,14 @@ TEST_F(Base64PathsTest, ErrorsKeepTheirPositionsAndMessagesOnEveryPath) {
   // Characters of both alphabets, so that the URL-safe form finds the same fault.
   const std::string Good = RandomText(Random, MimeAlphabetChars.substr(0, 62), Wide);
   const std::string Faults("\0\x80\xFF!*.", 6);
-  for (TBase64Path Path : FPaths) {
-    ASSERT_TRUE(internal::SetBase64Path(Path));
+  for (TKernelPath Path : FPaths) {
+    ASSERT_TRUE(internal::SetKernelPath(Base64, Path));
     for (std::size_t At = 0; At < Wide; ++At) {
       std::string Text = Good;
       const char Fault = Faults[At % Faults.size()];
       Text[At] = Fault;
       const auto Code = static_cast<unsigned char>(Fault);
-      const std::string Trace = test::Base64PathName(Path) + ", code " + std::to_string(Code) +
+      const std::string Trace = test::KernelPathName(Path) + ", code " + std::to_string(Code) +
                                 " at " + std::to_string(At);
       // The classic decoder: codes outside 1 to 127 are a range error, other characters
       // outside the alphabet name their code and 1-based position.

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-// One-call and incremental digests: against the RFCs' suites (as the coders list them),
-// against the coders and, where it is installed, against OpenSSL.
+// One-call and incremental digests: against the coders on random data in random pieces, their
+// copies, Finish and Reset, and, where it is installed, against OpenSSL. The vectors of
+// MdVectors.h go through every form in DigestDriverTest.
 #include "coders/Digest.h"
+#include "ModuleStateGuard.h"
 #include "TestUtil.h"
 #include "coders/IdCoderMessageDigest.h"
-#include "platform/StringList.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -71,39 +71,6 @@ public:
   }
 };
 TYPED_TEST_SUITE(DigestTest, TAlgorithms, TAlgorithmNames);
-
-// Input followed by its digest in hex, as the coder lists the RFC's suite (appendix A.5).
-std::vector<std::pair<std::string, std::string>> RfcSuite(const TIdCoder& Coder) {
-  TStringList Lines;
-  if (const auto* Md2 = dynamic_cast<const TIdCoderMD2*>(&Coder))
-    Md2->ListTestVectors(Lines);
-  else
-    dynamic_cast<const TIdCoderMD4&>(Coder).ListTestVectors(Lines);
-  std::vector<std::pair<std::string, std::string>> Suite;
-  for (std::size_t I = 0; I + 1 < Lines.Count(); I += 2) {
-    std::string Digest = Lines.Strings(I + 1).substr(2);
-    for (char& C : Digest)
-      C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-    Suite.emplace_back(Lines.Strings(I), Digest);
-  }
-  return Suite;
-}
-
-TYPED_TEST(DigestTest, RfcSuiteInOneCallAndInPieces) {
-  typename TypeParam::TCoder Coder;
-  const auto Suite = RfcSuite(Coder);
-  ASSERT_EQ(Suite.size(), 7U);
-  for (const auto& [Input, Expected] : Suite) {
-    SCOPED_TRACE(Input);
-    EXPECT_EQ(Hex(TypeParam::Of(std::string_view(Input))), Expected);
-    EXPECT_EQ(Hex(TypeParam::Of(AsBytes(Input))), Expected);
-    typename TypeParam::TDigest Digest;
-    for (const char C : Input)
-      Digest.Update(std::string_view(&C, 1));
-    EXPECT_EQ(Hex(Digest.Finish()), Expected);
-    EXPECT_EQ(Digest.Length(), Input.size());
-  }
-}
 
 // Lengths around every block boundary of both block sizes (16 and 64), and random bytes
 // fed in pieces of random sizes: one call, pieces and the coder must give one digest.
@@ -219,9 +186,17 @@ static_assert(std::is_trivially_copyable_v<TMD5Digest> && sizeof(TMD5Digest) <= 
 static_assert(std::is_trivially_copyable_v<TMD4Digest> && sizeof(TMD4Digest) <= 96);
 static_assert(std::is_trivially_copyable_v<TMD2Digest> && sizeof(TMD2Digest) <= 96);
 
-TEST(DigestTest, NeedsNoStartUpAndMatchesTheProgram) {
-  // The program prints kAFQmDzST7DWlj99KOF/cg== for "abc": the Base64 of this digest.
+// With the coding modules' objects taken aside, as before any start-up. (The program's output
+// for "abc" is ProgramTest's.)
+TEST(DigestTest, NeedsNoStartUp) {
+  const test::TSavedModuleState NoModules;
+  ASSERT_EQ(CoderRegistry, nullptr);
   EXPECT_EQ(Hex(MD5Of(std::string_view("abc"))), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(Hex(MD4Of(std::string_view("abc"))), "a448017aaf21d8525fc10ae87aa6729d");
+  EXPECT_EQ(Hex(MD2Of(std::string_view("abc"))), "da853b0d3f88d99b30283a69e6ded6bb");
+  TMD5Digest Digest;
+  Digest.Update(std::string_view("abc"));
+  EXPECT_EQ(Hex(Digest.Finish()), "900150983cd24fb0d6963f7d28e17f72");
 }
 
 } // namespace

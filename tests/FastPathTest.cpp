@@ -5,8 +5,8 @@
 // good and bad texts, the in-place read of a memory view against a stream read, the string
 // list's removal from the front against a plain queue, and the queue's shortcuts for entries
 // that begin with "0;" against entries of other kinds.
-#include "Base64PathsTest.h"
 #include "DigestFeeder.h"
+#include "KernelPathsTest.h"
 #include "TestUtil.h"
 #include "coders/IdCoderMIME.h"
 #include "coders/IdCoderMessageDigest.h"
@@ -218,8 +218,9 @@ std::string DecodeOutcome(const TIdDecodeTable& Table, char Fill, const std::str
 }
 
 TEST(FastPathTest, BulkDecodingAgreesWithTheCheckedSteps) {
-  const test::TBase64PathGuard Guard;
-  const std::vector<internal::TBase64Path> Paths = test::Base64Paths();
+  const test::TKernelPathGuard Guard(internal::TKernelFamily::Base64);
+  const std::vector<internal::TKernelPath> Paths =
+      test::KernelPaths(internal::TKernelFamily::Base64);
   std::mt19937 Random(4686);
   int Failures = 0, Decoded = 0;
   for (int Round = 0; Round < 3000; ++Round) {
@@ -255,10 +256,10 @@ TEST(FastPathTest, BulkDecodingAgreesWithTheCheckedSteps) {
                      Round % 3 == 0 ? 0 : static_cast<unsigned>(1 + Random() % 20));
     const std::string Plain = DecodeOutcome(Table, Fill, Text, false);
     // The bulk steps on every kernel path this machine has.
-    for (internal::TBase64Path Path : Paths) {
-      ASSERT_TRUE(internal::SetBase64Path(Path));
+    for (internal::TKernelPath Path : Paths) {
+      ASSERT_TRUE(internal::SetKernelPath(internal::TKernelFamily::Base64, Path));
       EXPECT_EQ(DecodeOutcome(Table, Fill, Text, true), Plain)
-          << test::Base64PathName(Path) << ", alphabet " << Alphabet << ", pad " << int(Fill)
+          << test::KernelPathName(Path) << ", alphabet " << Alphabet << ", pad " << int(Fill)
           << ", text " << Text;
     }
     (Plain.rfind("bytes ", 0) == 0 ? Decoded : Failures) += 1;

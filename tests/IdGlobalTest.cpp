@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace md5b64 {
@@ -49,9 +50,14 @@ TEST(IdGlobalTest, RotateLeft32TakesTheCountModulo32) {
   EXPECT_EQ(RotateLeft32(0x12345678U, 0), 0x12345678U);
   EXPECT_EQ(RotateLeft32(0x12345678U, 32), 0x12345678U);
   EXPECT_EQ(RotateLeft32(0x12345678U, 36), 0x23456781U);
+  // Python: [hex((0xDEADBEEF << n | 0xDEADBEEF >> (32 - n)) & 0xFFFFFFFF) for n in
+  // range(3, 24)].
+  constexpr std::uint32_t Rotated[] = {
+      0xF56DF77EU, 0xEADBEEFDU, 0xD5B7DDFBU, 0xAB6FBBF7U, 0x56DF77EFU, 0xADBEEFDEU, 0x5B7DDFBDU,
+      0xB6FBBF7AU, 0x6DF77EF5U, 0xDBEEFDEAU, 0xB7DDFBD5U, 0x6FBBF7ABU, 0xDF77EF56U, 0xBEEFDEADU,
+      0x7DDFBD5BU, 0xFBBF7AB6U, 0xF77EF56DU, 0xEEFDEADBU, 0xDDFBD5B7U, 0xBBF7AB6FU, 0x77EF56DFU};
   for (unsigned Count = 3; Count <= 23; ++Count)
-    EXPECT_EQ(RotateLeft32(0xDEADBEEFU, Count),
-              (0xDEADBEEFU << Count) | (0xDEADBEEFU >> (32 - Count)));
+    EXPECT_EQ(RotateLeft32(0xDEADBEEFU, Count), Rotated[Count - 3]) << Count;
 }
 
 } // namespace

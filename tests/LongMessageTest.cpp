@@ -3,11 +3,12 @@
 // such a state instead of feeding gigabytes. Expected digests come from OpenSSL's MD4 and
 // MD5 with the bit count of their context set to the same length before the same bytes.
 #include "DigestFeeder.h"
-#include "Md5LanesTest.h"
+#include "KernelPathsTest.h"
 #include "TestUtil.h"
 #include "coders/DigestMany.h"
 #include "coders/IdCoderMessageDigest.h"
 #include "coders/IdCoderOld.h"
+#include "coders/internal/Md5Lanes.h"
 
 #include <gtest/gtest.h>
 
@@ -89,11 +90,11 @@ public:
 };
 
 TEST(LongMessageTest, LanesResumedAtTheWordBoundaries) {
-  test::TMd5LanesPathGuard Guard;
+  test::TKernelPathGuard Guard(internal::TKernelFamily::Md5Lanes);
   constexpr std::size_t Count = std::size(LongCases);
-  for (internal::TMd5LanesPath Path : test::Md5LanePaths()) {
-    SCOPED_TRACE(test::Md5LanePathName(Path));
-    ASSERT_TRUE(internal::SetMd5LanesPath(Path));
+  for (internal::TKernelPath Path : test::KernelPaths(internal::TKernelFamily::Md5Lanes)) {
+    SCOPED_TRACE(test::KernelPathName(Path));
+    ASSERT_TRUE(internal::SetKernelPath(internal::TKernelFamily::Md5Lanes, Path));
     TResumedLanes Lanes(Count + 1);
     for (std::size_t L = 0; L < Count; ++L) {
       Lanes.ResumeLane(L, LongCases[L].Compressed);

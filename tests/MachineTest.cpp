@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The machine the tests were built for, and the byte order the digests are defined with, which
 // must not depend on it. Cross builds set MD5B64_EXPECT_BIG_ENDIAN and
-// MD5B64_EXPECT_UNSIGNED_CHAR so that a build that silently targets the wrong machine fails.
+// MD5B64_EXPECT_UNSIGNED_CHAR so that a build that silently targets the wrong machine fails;
+// every other build expects a little-endian machine.
 #include "TestUtil.h"
 #include "coders/IdCoderMessageDigest.h"
 
@@ -28,7 +29,10 @@ TEST(MachineTest, BuiltForTheExpectedMachine) {
   EXPECT_EQ(std::endian::native, std::endian::big);
   EXPECT_EQ(FirstByteOfWord(), 1U);
 #else
-  EXPECT_EQ(FirstByteOfWord(), std::endian::native == std::endian::big ? 1U : 4U);
+  // Every build not told otherwise targets a little-endian machine: a big-endian one must say
+  // so, so that its cross build checks what it means to.
+  EXPECT_EQ(std::endian::native, std::endian::little);
+  EXPECT_EQ(FirstByteOfWord(), 4U);
 #endif
 #ifdef MD5B64_EXPECT_UNSIGNED_CHAR
   EXPECT_FALSE(std::numeric_limits<char>::is_signed);

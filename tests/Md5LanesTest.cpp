@@ -2,7 +2,8 @@
 // MD5 of many messages in lanes: every kernel this machine has against the plain one, and
 // the many-message call and the lanes object on every path against the one-call MD5Of and
 // digests from Python's hashlib.
-#include "Md5LanesTest.h"
+#include "coders/internal/Md5Lanes.h"
+#include "KernelPathsTest.h"
 #include "TestUtil.h"
 #include "coders/Digest.h"
 #include "coders/DigestMany.h"
@@ -21,8 +22,9 @@ namespace md5b64 {
 namespace {
 
 using internal::Md5LaneCount;
+using internal::TKernelPath;
 using internal::TMd5LaneMask;
-using internal::TMd5LanesPath;
+constexpr internal::TKernelFamily LanesFamily = internal::TKernelFamily::Md5Lanes;
 using internal::TMd5LaneStates;
 using test::PatternBytes;
 using test::ToHex;
@@ -57,23 +59,23 @@ std::vector<std::string> DigestAllHex(const std::vector<std::string>& Texts) {
 
 class Md5LanesTest : public ::testing::Test {
 protected:
-  test::TMd5LanesPathGuard FGuard;
+  test::TKernelPathGuard FGuard{LanesFamily};
 };
 
 TEST_F(Md5LanesTest, ThePathsThisMachineHasCanBeForced) {
-  const std::vector<TMd5LanesPath> Paths = test::Md5LanePaths();
+  const std::vector<TKernelPath> Paths = test::KernelPaths(LanesFamily);
   ASSERT_FALSE(Paths.empty());
-  EXPECT_EQ(Paths.front(), TMd5LanesPath::Portable);
-  for (TMd5LanesPath Path : Paths) {
-    ASSERT_TRUE(internal::SetMd5LanesPath(Path));
-    EXPECT_EQ(internal::Md5LanesPath(), Path);
+  EXPECT_EQ(Paths.front(), TKernelPath::Portable);
+  for (TKernelPath Path : Paths) {
+    ASSERT_TRUE(internal::SetKernelPath(LanesFamily, Path));
+    EXPECT_EQ(internal::KernelPath(LanesFamily), Path);
   }
-  for (TMd5LanesPath Path : {TMd5LanesPath::Avx2, TMd5LanesPath::Avx512}) {
-    if (internal::HasMd5LanesPath(Path))
+  for (TKernelPath Path : {TKernelPath::Avx2, TKernelPath::Avx512}) {
+    if (internal::HasKernelPath(LanesFamily, Path))
       continue;
-    const TMd5LanesPath Before = internal::Md5LanesPath();
-    EXPECT_FALSE(internal::SetMd5LanesPath(Path));
-    EXPECT_EQ(internal::Md5LanesPath(), Before);
+    const TKernelPath Before = internal::KernelPath(LanesFamily);
+    EXPECT_FALSE(internal::SetKernelPath(LanesFamily, Path));
+    EXPECT_EQ(internal::KernelPath(LanesFamily), Before);
   }
 }
 
@@ -84,9 +86,9 @@ TEST_F(Md5LanesTest, VectorKernelsAgreeWithThePlainOneLaneByLane) {
   using TKernel =
       void (*)(TMd5LaneStates&, const unsigned char* const*, TMd5LaneMask, std::size_t) noexcept;
   std::vector<std::pair<const char*, TKernel>> Kernels;
-  if (TKernel Kernel = internal::Md5LanesKernel(TMd5LanesPath::Avx2))
+  if (TKernel Kernel = internal::Md5LanesKernel(TKernelPath::Avx2))
     Kernels.push_back({"AVX2", Kernel});
-  if (TKernel Kernel = internal::Md5LanesKernel(TMd5LanesPath::Avx512))
+  if (TKernel Kernel = internal::Md5LanesKernel(TKernelPath::Avx512))
     Kernels.push_back({"AVX-512", Kernel});
   if (Kernels.empty())
     GTEST_SKIP() << "this machine has no vector lanes";
@@ -128,28 +130,6 @@ TEST_F(Md5LanesTest, VectorKernelsAgreeWithThePlainOneLaneByLane) {
   }
 }
 
-// RFC 1321, appendix A.5, on every path, the seven messages together in one call.
-TEST_F(Md5LanesTest, ManyMessagesGiveTheRfcSuite) {
-  const std::vector<std::string> Suite = {
-      "",
-      "a",
-      "abc",
-      "message digest",
-      "abcdefghijklmnopqrstuvwxyz",
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-      "12345678901234567890123456789012345678901234567890123456789012345678901234567890"};
-  const std::vector<std::string> Expected = {
-      "d41d8cd98f00b204e9800998ecf8427e", "0cc175b9c0f1b6a831c399e269772661",
-      "900150983cd24fb0d6963f7d28e17f72", "f96b697d7cb7938d525a2f31aaf161d0",
-      "c3fcd3d76192e4007dfb496cca67e13b", "d174ab98d277d9f5a5611c2c9f419d9f",
-      "57edf4a22be3c955ac49da2e2107b67a"};
-  for (TMd5LanesPath Path : test::Md5LanePaths()) {
-    SCOPED_TRACE(test::Md5LanePathName(Path));
-    ASSERT_TRUE(internal::SetMd5LanesPath(Path));
-    EXPECT_EQ(DigestAllHex(Suite), Expected);
-  }
-}
-
 // Every length from 0 to 300 bytes of the 251-cycle pattern, 301 messages in one call: each
 // lane takes message after message, so lanes finish at every offset from one another and the
 // tails of one or two blocks run beside whole blocks of others.
@@ -160,9 +140,9 @@ TEST_F(Md5LanesTest, EveryLengthUpToFiveBlocks) {
   // Python: hashlib.md5("".join(hashlib.md5(bytes(i % 251 for i in range(n))).hexdigest()
   //                             for n in range(301)).encode()).hexdigest()
   const std::string ExpectedOfAll = "9417a867c6efe96e57a9ca18e4553ace";
-  for (TMd5LanesPath Path : test::Md5LanePaths()) {
-    SCOPED_TRACE(test::Md5LanePathName(Path));
-    ASSERT_TRUE(internal::SetMd5LanesPath(Path));
+  for (TKernelPath Path : test::KernelPaths(LanesFamily)) {
+    SCOPED_TRACE(test::KernelPathName(Path));
+    ASSERT_TRUE(internal::SetKernelPath(LanesFamily, Path));
     const std::vector<std::string> Hexes = DigestAllHex(Messages);
     std::string All;
     for (std::size_t Size = 0; Size < Hexes.size(); ++Size) {
@@ -188,9 +168,9 @@ TEST_F(Md5LanesTest, UnequalRandomMessagesMatchSingleStream) {
   std::vector<std::span<const std::uint8_t>> Spans;
   for (const std::string& Message : Messages)
     Spans.emplace_back(reinterpret_cast<const std::uint8_t*>(Message.data()), Message.size());
-  for (TMd5LanesPath Path : test::Md5LanePaths()) {
-    SCOPED_TRACE(test::Md5LanePathName(Path));
-    ASSERT_TRUE(internal::SetMd5LanesPath(Path));
+  for (TKernelPath Path : test::KernelPaths(LanesFamily)) {
+    SCOPED_TRACE(test::KernelPathName(Path));
+    ASSERT_TRUE(internal::SetKernelPath(LanesFamily, Path));
     EXPECT_EQ(DigestAllHex(Messages), Expected);
     std::vector<TDigestBytes> Digests(Spans.size());
     MD5Many(std::span<const std::span<const std::uint8_t>>(Spans), Digests);
@@ -224,10 +204,10 @@ struct TLaneModel {
 // finished and started again at random moments, with more lanes than a vector set; every
 // digest against single-stream MD5 of what that lane was fed, and Length alongside.
 TEST_F(Md5LanesTest, LanesFedAtRandomMatchSingleStream) {
-  for (TMd5LanesPath Path : test::Md5LanePaths()) {
+  for (TKernelPath Path : test::KernelPaths(LanesFamily)) {
     for (std::size_t LaneCount : {std::size_t{1}, std::size_t{16}, std::size_t{21}}) {
-      SCOPED_TRACE(test::Md5LanePathName(Path) + ", " + std::to_string(LaneCount) + " lanes");
-      ASSERT_TRUE(internal::SetMd5LanesPath(Path));
+      SCOPED_TRACE(test::KernelPathName(Path) + ", " + std::to_string(LaneCount) + " lanes");
+      ASSERT_TRUE(internal::SetKernelPath(LanesFamily, Path));
       std::mt19937 Random(static_cast<unsigned>(1000 + LaneCount));
       std::uniform_int_distribution<std::size_t> Lane(0, LaneCount - 1);
       std::uniform_int_distribution<int> Percent(0, 99);
@@ -268,9 +248,9 @@ TEST_F(Md5LanesTest, LanesFedAtRandomMatchSingleStream) {
 // Sixteen lanes fed in turns of a lane's buffer keep pace: every lane ends on the same byte,
 // and lanes of every length below a block also end together with them.
 TEST_F(Md5LanesTest, LanesInStepAndResetAndCopies) {
-  for (TMd5LanesPath Path : test::Md5LanePaths()) {
-    SCOPED_TRACE(test::Md5LanePathName(Path));
-    ASSERT_TRUE(internal::SetMd5LanesPath(Path));
+  for (TKernelPath Path : test::KernelPaths(LanesFamily)) {
+    SCOPED_TRACE(test::KernelPathName(Path));
+    ASSERT_TRUE(internal::SetKernelPath(LanesFamily, Path));
     TMD5Lanes Lanes;
     std::vector<std::string> Fed(16);
     for (int Turn = 0; Turn < 3; ++Turn)

@@ -9,23 +9,15 @@
 // installed.
 #include "md5b64/Export.h"
 
+#include "coders/internal/KernelPath.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace md5b64::internal {
 
-/// The kernels behind EncodeGroups and DecodeGroups, narrowest first.
-enum class TBase64Path { Portable, Avx2, Avx512Vbmi };
-
-/// The path EncodeGroups and DecodeGroups take: the widest this build and processor have,
-/// asked once, unless SetBase64Path chose another.
-MD5B64_API TBase64Path Base64Path() noexcept;
-/// Whether this build and processor run Path.
-MD5B64_API bool HasBase64Path(TBase64Path Path) noexcept;
-/// For tests and benchmarks: makes EncodeGroups and DecodeGroups take Path, a narrower one
-/// too, from now on. Returns false, changing nothing, where Path cannot run. The programs
-/// never call it.
-MD5B64_API bool SetBase64Path(TBase64Path Path) noexcept;
+// EncodeGroups, EncodeLines and DecodeGroups take KernelPath(TKernelFamily::Base64)
+// (KernelPath.h).
 
 /// Encodes the Count / 3 full groups of three bytes at In into 4 * (Count / 3) characters at
 /// Out, each 6-bit value v as Table[v]; the last Count % 3 bytes are left to the caller.

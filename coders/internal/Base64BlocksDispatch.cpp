@@ -3,7 +3,7 @@
 // runs, chosen once, and leave the rest, and short inputs, to the plain path.
 #include "coders/internal/Base64Blocks.h"
 #include "coders/internal/Base64Kernels.h"
-#include "coders/internal/KernelChoice.h"
+#include "coders/internal/KernelPath.h"
 
 #include <cstdint>
 
@@ -11,25 +11,9 @@ namespace md5b64::internal {
 
 namespace {
 
-bool Has(TBase64Path Path) noexcept {
-  switch (Path) {
-#if MD5B64_BASE64_AVX512
-  case TBase64Path::Avx512Vbmi:
-    return MD5B64_CPU_HAS(AVX512F, "avx512f") && MD5B64_CPU_HAS(AVX512BW, "avx512bw") &&
-           MD5B64_CPU_HAS(AVX512_VBMI, "avx512vbmi");
-#endif
-#if MD5B64_BASE64_AVX2
-  case TBase64Path::Avx2:
-    return MD5B64_CPU_HAS(AVX2, "avx2");
-#endif
-  case TBase64Path::Portable:
-    return true;
-  default:
-    return false;
-  }
+TKernelPath Base64Path() noexcept {
+  return KernelPath(TKernelFamily::Base64);
 }
-
-constinit TKernelChoice<TBase64Path, Has, TBase64Path::Avx512Vbmi, TBase64Path::Avx2> Choice;
 
 // How many of Count items the widest kernel this machine has takes (whole rounds only); the
 // plain steps do the rest. Short inputs, such as the program's one digest, do not even ask
@@ -38,13 +22,13 @@ template <std::size_t Avx512Minimum, std::size_t Avx2Minimum, class TAvx512, cla
 std::size_t WideDone(std::size_t Count, [[maybe_unused]] TAvx512 Avx512,
                      [[maybe_unused]] TAvx2 Avx2) noexcept {
   static_assert(Avx512Minimum <= Avx2Minimum);
-  switch (Count >= Avx512Minimum ? Choice.Path() : TBase64Path::Portable) {
+  switch (Count >= Avx512Minimum ? Base64Path() : TKernelPath::Portable) {
 #if MD5B64_BASE64_AVX512
-  case TBase64Path::Avx512Vbmi:
+  case TKernelPath::Avx512:
     return Avx512();
 #endif
 #if MD5B64_BASE64_AVX2
-  case TBase64Path::Avx2:
+  case TKernelPath::Avx2:
     return Count >= Avx2Minimum ? Avx2() : 0;
 #endif
   default:
@@ -53,18 +37,6 @@ std::size_t WideDone(std::size_t Count, [[maybe_unused]] TAvx512 Avx512,
 }
 
 } // namespace
-
-TBase64Path Base64Path() noexcept {
-  return Choice.Path();
-}
-
-bool HasBase64Path(TBase64Path Path) noexcept {
-  return Has(Path);
-}
-
-bool SetBase64Path(TBase64Path Path) noexcept {
-  return Choice.Choose(Path);
-}
 
 void EncodeGroups(const char* Table, const unsigned char* In, std::size_t Count,
                   char* Out) noexcept {
@@ -80,12 +52,12 @@ void EncodeLines(const char* Table, const unsigned char* In, std::size_t Lines,
     return;
   switch (Base64Path()) {
 #if MD5B64_BASE64_AVX512
-  case TBase64Path::Avx512Vbmi:
+  case TKernelPath::Avx512:
     EncodeLinesAvx512(Table, In, Lines, LineBytes, Out);
     return;
 #endif
 #if MD5B64_BASE64_AVX2
-  case TBase64Path::Avx2:
+  case TKernelPath::Avx2:
     // Lines shorter than a half round are not worth its set-up.
     if (LineBytes >= 12) {
       EncodeLinesAvx2(Table, In, Lines, LineBytes, Out);

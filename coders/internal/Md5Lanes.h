@@ -7,6 +7,7 @@
 #include "md5b64/Export.h"
 
 #include "coders/IdCoderMessageDigest.h"
+#include "coders/internal/KernelPath.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,28 +49,16 @@ MD5B64_API void Md5LanesAvx2(TMd5LaneStates& States, const unsigned char* const*
 MD5B64_API void Md5LanesAvx512(TMd5LaneStates& States, const unsigned char* const* Data,
                                TMd5LaneMask Active, std::size_t Blocks) noexcept;
 
-enum class TMd5LanesPath { Portable, Avx2, Avx512 };
-
-/// Compresses through the widest path that this machine has (or the one a test chose). A
+/// Compresses through KernelPath(TKernelFamily::Md5Lanes) (KernelPath.h). A
 /// single lane goes through the single-stream compression, which is faster for one message
 /// than a vector with one lane in use.
 MD5B64_API void Md5LanesCompress(TMd5LaneStates& States, const unsigned char* const* Data,
                                  TMd5LaneMask Active, std::size_t Blocks) noexcept;
 
-/// The path Md5LanesCompress takes. The processor is asked once, on first use.
-MD5B64_API TMd5LanesPath Md5LanesPath() noexcept;
-
 using TMd5LanesKernel = void(TMd5LaneStates&, const unsigned char* const*, TMd5LaneMask,
                              std::size_t) noexcept;
 /// The kernel of Path, or none where this build or processor lacks it (for tests).
-MD5B64_API TMd5LanesKernel* Md5LanesKernel(TMd5LanesPath Path) noexcept;
-
-/// Whether this build and this processor have Path.
-MD5B64_API bool HasMd5LanesPath(TMd5LanesPath Path) noexcept;
-
-/// For tests and benchmarks only: makes Md5LanesCompress take Path from now on, for every
-/// thread. False, and nothing changed, when the machine lacks Path. No program calls it.
-MD5B64_API bool SetMd5LanesPath(TMd5LanesPath Path) noexcept;
+MD5B64_API TMd5LanesKernel* Md5LanesKernel(TKernelPath Path) noexcept;
 
 /// RFC 1321, sections 3.1 and 3.2: the last Size (< 64) bytes of a message of Length bytes,
 /// then the pad byte 0x80, zeros and the bit length, as one or two blocks at Tail. Returns the

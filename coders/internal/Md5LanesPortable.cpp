@@ -2,7 +2,7 @@
 // The plain lane kernel, one message after the other, and the padding every path shares.
 #include "coders/internal/Md5Lanes.h"
 #include "coders/internal/MdCompress.h"
-#include "coders/internal/MdFinal.h"
+#include "coders/internal/MdCollector.h"
 
 #include <cstring>
 

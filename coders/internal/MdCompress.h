@@ -168,6 +168,20 @@ inline void CompressMD5(TIdMDChainState& State, const unsigned char* Block) noex
   Md5Block(State, Block, TMd5InlineRounds{});
 }
 
+/// Compresses Count consecutive 64-byte blocks from Blocks: the run a collector hands over,
+/// in one loop that keeps the chaining state in registers.
+inline void CompressMD4Blocks(TIdMDChainState& State, const unsigned char* Blocks,
+                              std::size_t Count) noexcept {
+  for (; Count != 0; --Count, Blocks += 64)
+    CompressMD4(State, Blocks);
+}
+
+inline void CompressMD5Blocks(TIdMDChainState& State, const unsigned char* Blocks,
+                              std::size_t Count) noexcept {
+  for (; Count != 0; --Count, Blocks += 64)
+    CompressMD5(State, Blocks);
+}
+
 /// The same steps through Coder's virtual round functions: a derived class's replacement is
 /// called at every step, in the steps' order, with the values the RFC's step passes.
 inline void CompressMD4Virtual(TIdMDChainState& State, const unsigned char* Block,

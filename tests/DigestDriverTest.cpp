@@ -1,0 +1,245 @@
+// SPDX-License-Identifier: MIT
+// Every vector of MdVectors.h through every form of its digest: the classic coder (after the
+// coding modules' start-up, as a program has them), the one-call functions, the incremental
+// class and, for MD5, the lanes and MD5Many on every kernel path this machine has. Each is fed
+// whole, a byte at a time, split in two at every offset, in pieces of each step, after a Reset
+// of an object that digested another message, and (where the form can be copied) copied
+// midway.
+#include "DigestFeeder.h"
+#include "KernelPathsTest.h"
+#include "MdVectors.h"
+#include "ModuleStateGuard.h"
+#include "TestUtil.h"
+#include "coders/Digest.h"
+#include "coders/DigestMany.h"
+#include "coders/IdCoderMessageDigest.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace md5b64 {
+namespace {
+
+using test::InputOf;
+using test::TMdVector;
+
+std::string Hex(const TDigestBytes& Digest) {
+  return test::ToHex(std::string_view(reinterpret_cast<const char*>(Digest.data()), Digest.size()));
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view Text) {
+  return {reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()};
+}
+
+// The forms that take a message in pieces, behind one face: Update, Finish (the digest in
+// hexadecimal) and Reset.
+template <class TCoder> struct TCoderForm {
+  static constexpr bool Copyable = false;
+  TCoder Coder;
+  void Update(std::string_view Piece) { EXPECT_EQ(Coder.FeedText(Piece), ""); }
+  std::string Finish() {
+    const std::string Output = Coder.FinishInput();
+    EXPECT_EQ(Output.size(), 18U);
+    EXPECT_EQ(Output.substr(0, 2), "0;");
+    return test::ToHex(std::string_view(Output).substr(2));
+  }
+  void Reset() { Coder.Reset(); }
+};
+
+template <class TDigest> struct TObjectForm {
+  static constexpr bool Copyable = true;
+  TDigest Digest;
+  std::uint64_t Fed = 0;
+  void Update(std::string_view Piece) {
+    // Both overloads, by turns.
+    if (Fed++ % 2 == 0)
+      Digest.Update(Piece);
+    else
+      Digest.Update(AsBytes(Piece));
+  }
+  std::string Finish() { return Hex(Digest.Finish()); }
+  void Reset() { Digest.Reset(); }
+};
+
+// One lane of three in use; the others stay empty.
+struct TLanesForm {
+  static constexpr bool Copyable = true;
+  TMD5Lanes Lanes{3};
+  void Update(std::string_view Piece) { Lanes.Update(1, Piece); }
+  std::string Finish() { return Hex(Lanes.Finish(1)); }
+  void Reset() { Lanes.Reset(1); }
+};
+
+// The ends of the pieces a message is cut into.
+using TCuts = std::vector<std::size_t>;
+
+// Whole, a byte at a time, in two at every offset, in pieces of each step.
+std::vector<TCuts> CutsOf(std::size_t Size, std::span<const std::size_t> Steps) {
+  std::vector<TCuts> All = {{Size}};
+  TCuts Bytes;
+  for (std::size_t At = 1; At <= Size; ++At)
+    Bytes.push_back(At);
+  All.push_back(Bytes);
+  for (std::size_t Cut = 0; Cut <= Size; ++Cut)
+    All.push_back({Cut, Size});
+  for (const std::size_t Step : Steps) {
+    TCuts Pieces;
+    for (std::size_t At = Step; At < Size + Step; At += Step)
+      Pieces.push_back(std::min(At, Size));
+    All.push_back(Pieces);
+  }
+  return All;
+}
+
+std::string Describe(const TCuts& Cuts) {
+  std::string Text = "cut at";
+  for (std::size_t I = 0; I < Cuts.size() && I < 4; ++I)
+    Text += " " + std::to_string(Cuts[I]);
+  return Cuts.size() > 4 ? Text + " ..." : Text;
+}
+
+template <class TForm> void Feed(TForm& Form, std::string_view Input, const TCuts& Cuts) {
+  std::size_t From = 0;
+  for (const std::size_t To : Cuts) {
+    Form.Update(Input.substr(From, To - From));
+    From = To;
+  }
+}
+
+// Runs every vector through a form made by Make, in every cut, fresh and after a Reset; and,
+// for a form that can be copied, the copy and the original go on separately from the middle.
+template <class TForm>
+void ExpectEveryWay(std::span<const TMdVector> Vectors, std::span<const std::size_t> Steps) {
+  const std::string Earlier = test::PatternBytes(100);
+  for (const TMdVector& Vector : Vectors) {
+    const std::string Input = InputOf(Vector);
+    SCOPED_TRACE(testing::Message() << Input.size() << " bytes, " << Vector.Digest);
+    for (const TCuts& Cuts : CutsOf(Input.size(), Steps)) {
+      SCOPED_TRACE(Describe(Cuts));
+      TForm Fresh;
+      Feed(Fresh, Input, Cuts);
+      ASSERT_EQ(Fresh.Finish(), Vector.Digest);
+    }
+    TForm Reused;
+    Reused.Update(Earlier);
+    Reused.Reset();
+    Feed(Reused, Input, {Input.size()});
+    EXPECT_EQ(Reused.Finish(), Vector.Digest) << "after Reset";
+    if constexpr (TForm::Copyable) {
+      const std::size_t Half = Input.size() / 2;
+      TForm Original;
+      Original.Update(std::string_view(Input).substr(0, Half));
+      TForm Copy = Original;
+      Original.Update(Earlier);
+      Copy.Update(std::string_view(Input).substr(Half));
+      EXPECT_EQ(Copy.Finish(), Vector.Digest) << "copied after " << Half << " bytes";
+      TForm Alone;
+      Alone.Update(std::string_view(Input).substr(0, Half));
+      Alone.Update(Earlier);
+      EXPECT_EQ(Original.Finish(), Alone.Finish()) << "the original after the copy";
+    }
+  }
+}
+
+struct TMd2 {
+  static constexpr std::span<const TMdVector> Vectors = test::Md2Vectors;
+  // Pieces that end inside, at and past one 16-byte block.
+  static constexpr std::size_t Steps[] = {15, 16, 17};
+  using TCoder = TIdCoderMD2;
+  using TDigest = TMD2Digest;
+  static TDigestBytes Of(std::string_view Data) { return MD2Of(Data); }
+  static TDigestBytes Of(std::span<const std::uint8_t> Data) { return MD2Of(Data); }
+};
+struct TMd4 {
+  static constexpr std::span<const TMdVector> Vectors = test::Md4Vectors;
+  static constexpr std::size_t Steps[] = {3, 63, 64, 65};
+  using TCoder = TIdCoderMD4;
+  using TDigest = TMD4Digest;
+  static TDigestBytes Of(std::string_view Data) { return MD4Of(Data); }
+  static TDigestBytes Of(std::span<const std::uint8_t> Data) { return MD4Of(Data); }
+};
+struct TMd5 {
+  static constexpr std::span<const TMdVector> Vectors = test::Md5Vectors;
+  static constexpr std::size_t Steps[] = {3, 63, 64, 65};
+  using TCoder = TIdCoderMD5;
+  using TDigest = TMD5Digest;
+  static TDigestBytes Of(std::string_view Data) { return MD5Of(Data); }
+  static TDigestBytes Of(std::span<const std::uint8_t> Data) { return MD5Of(Data); }
+};
+
+template <class T> class DigestDriverTest : public testing::Test {};
+using TAlgorithms = testing::Types<TMd2, TMd4, TMd5>;
+class TAlgorithmNames {
+public:
+  template <class T> static std::string GetName(int) {
+    return std::is_same_v<T, TMd2> ? "MD2" : std::is_same_v<T, TMd4> ? "MD4" : "MD5";
+  }
+};
+TYPED_TEST_SUITE(DigestDriverTest, TAlgorithms, TAlgorithmNames);
+
+TYPED_TEST(DigestDriverTest, TheTableHoldsTheRfcSuiteFirst) {
+  ASSERT_GT(TypeParam::Vectors.size(), test::RfcSuiteSize);
+  for (std::size_t Row = 0; Row < test::RfcSuiteSize; ++Row)
+    EXPECT_EQ(InputOf(TypeParam::Vectors[Row]), test::RfcSuiteInputs[Row]);
+}
+
+TYPED_TEST(DigestDriverTest, ClassicCoderAfterStartUp) {
+  const test::TStartedCodingModules Modules;
+  ExpectEveryWay<TCoderForm<typename TypeParam::TCoder>>(TypeParam::Vectors, TypeParam::Steps);
+}
+
+TYPED_TEST(DigestDriverTest, OneCall) {
+  for (const TMdVector& Vector : TypeParam::Vectors) {
+    const std::string Input = InputOf(Vector);
+    SCOPED_TRACE(testing::Message() << Input.size() << " bytes");
+    EXPECT_EQ(Hex(TypeParam::Of(std::string_view(Input))), Vector.Digest);
+    EXPECT_EQ(Hex(TypeParam::Of(AsBytes(Input))), Vector.Digest);
+  }
+}
+
+TYPED_TEST(DigestDriverTest, IncrementalObject) {
+  ExpectEveryWay<TObjectForm<typename TypeParam::TDigest>>(TypeParam::Vectors, TypeParam::Steps);
+}
+
+class Md5DriverTest : public testing::Test {
+protected:
+  test::TKernelPathGuard FGuard{internal::TKernelFamily::Md5Lanes};
+};
+
+TEST_F(Md5DriverTest, LanesOnEveryPath) {
+  for (const internal::TKernelPath Path : test::KernelPaths(internal::TKernelFamily::Md5Lanes)) {
+    SCOPED_TRACE(test::KernelPathName(Path));
+    ASSERT_TRUE(internal::SetKernelPath(internal::TKernelFamily::Md5Lanes, Path));
+    ExpectEveryWay<TLanesForm>(TMd5::Vectors, TMd5::Steps);
+  }
+}
+
+// All vectors together in one call, so that messages of different lengths share the lanes;
+// as texts and as bytes.
+TEST_F(Md5DriverTest, ManyOnEveryPath) {
+  std::vector<std::string> Inputs;
+  for (const TMdVector& Vector : TMd5::Vectors)
+    Inputs.push_back(InputOf(Vector));
+  const std::vector<std::string_view> Texts(Inputs.begin(), Inputs.end());
+  std::vector<std::span<const std::uint8_t>> Bytes;
+  for (const std::string& Input : Inputs)
+    Bytes.push_back(AsBytes(Input));
+  for (const internal::TKernelPath Path : test::KernelPaths(internal::TKernelFamily::Md5Lanes)) {
+    SCOPED_TRACE(test::KernelPathName(Path));
+    ASSERT_TRUE(internal::SetKernelPath(internal::TKernelFamily::Md5Lanes, Path));
+    std::vector<TDigestBytes> FromTexts(Inputs.size()), FromBytes(Inputs.size());
+    MD5Many(Texts, FromTexts);
+    MD5Many(std::span<const std::span<const std::uint8_t>>(Bytes), FromBytes);
+    for (std::size_t I = 0; I < Inputs.size(); ++I) {
+      EXPECT_EQ(Hex(FromTexts[I]), TMd5::Vectors[I].Digest) << Inputs[I].size() << " bytes";
+      EXPECT_EQ(Hex(FromBytes[I]), TMd5::Vectors[I].Digest) << Inputs[I].size() << " bytes";
+    }
+  }
+}
+
+} // namespace
+} // namespace md5b64
