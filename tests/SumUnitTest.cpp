@@ -2,13 +2,13 @@
 // md5b64sum's parts on their own: part sizes, names in lines and messages, list lines and
 // the command line. The quoted and escaped names are those GNU md5sum 9.1 writes for the same
 // names (run with LC_ALL=C).
-#include "front_end/SumCheck.h"
-#include "front_end/SumDigest.h"
-#include "front_end/SumInput.h"
-#include "front_end/SumJobs.h"
-#include "front_end/SumNames.h"
-#include "front_end/SumOptions.h"
-#include "front_end/SumReadAhead.h"
+#include "md5b64sum/CheckLines.h"
+#include "md5b64sum/DigestText.h"
+#include "md5b64sum/Input.h"
+#include "md5b64sum/Jobs.h"
+#include "md5b64sum/Names.h"
+#include "md5b64sum/Options.h"
+#include "md5b64sum/ReadAhead.h"
 
 #include <gtest/gtest.h>
 

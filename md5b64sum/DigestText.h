@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The text forms in which md5b64sum writes and reads a digest.
-#ifndef MD5B64_FRONT_END_SUMDIGEST_H
-#define MD5B64_FRONT_END_SUMDIGEST_H
+#ifndef MD5B64_MD5B64SUM_DIGESTTEXT_H
+#define MD5B64_MD5B64SUM_DIGESTTEXT_H
 
 #include "coders/Digest.h"
 

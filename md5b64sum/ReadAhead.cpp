@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "front_end/SumReadAhead.h"
+#include "md5b64sum/ReadAhead.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The lines of a checksum list: which digest they give for which name.
-#ifndef MD5B64_FRONT_END_SUMCHECK_H
-#define MD5B64_FRONT_END_SUMCHECK_H
+#ifndef MD5B64_MD5B64SUM_CHECKLINES_H
+#define MD5B64_MD5B64SUM_CHECKLINES_H
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How md5b64sum writes file names: escaped in its lines, quoted in its messages.
-#ifndef MD5B64_FRONT_END_SUMNAMES_H
-#define MD5B64_FRONT_END_SUMNAMES_H
+#ifndef MD5B64_MD5B64SUM_NAMES_H
+#define MD5B64_MD5B64SUM_NAMES_H
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "front_end/SumOptions.h"
+#include "md5b64sum/Options.h"
 
 #include <array>
 #include <limits>

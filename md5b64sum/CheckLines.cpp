@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "front_end/SumCheck.h"
+#include "md5b64sum/CheckLines.h"
 
-#include "front_end/SumDigest.h"
-#include "front_end/SumNames.h"
+#include "md5b64sum/DigestText.h"
+#include "md5b64sum/Names.h"
 
 namespace md5b64 {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // md5b64sum's command line: the options in md5sum's manner, their checks and the file names.
-#ifndef MD5B64_FRONT_END_SUMOPTIONS_H
-#define MD5B64_FRONT_END_SUMOPTIONS_H
+#ifndef MD5B64_MD5B64SUM_OPTIONS_H
+#define MD5B64_MD5B64SUM_OPTIONS_H
 
 #include <cstdint>
 #include <optional>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The digest of one file or of standard input, read in constant memory.
-#ifndef MD5B64_FRONT_END_SUMINPUT_H
-#define MD5B64_FRONT_END_SUMINPUT_H
+#ifndef MD5B64_MD5B64SUM_INPUT_H
+#define MD5B64_MD5B64SUM_INPUT_H
 
 #include "coders/DigestMany.h"
-#include "front_end/SumDigest.h"
+#include "md5b64sum/DigestText.h"
 #include "platform/internal/OsFiles.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "front_end/SumOutput.h"
+#include "md5b64sum/Output.h"
 
 #include "platform/internal/OsConsole.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // md5b64sum: Base64 MD5 digests of files and standard input, and checking lists of them.
-#ifndef MD5B64_FRONT_END_SUMPROGRAM_H
-#define MD5B64_FRONT_END_SUMPROGRAM_H
+#ifndef MD5B64_MD5B64SUM_PROGRAM_H
+#define MD5B64_MD5B64SUM_PROGRAM_H
 
 #include <string>
 #include <vector>

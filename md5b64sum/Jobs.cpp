@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "front_end/SumJobs.h"
+#include "md5b64sum/Jobs.h"
 
 #include "platform/internal/OsFiles.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // md5b64sum: Base64 MD5 digests of files and standard input, and checking lists of them.
-#include "front_end/SumProgram.h"
+#include "md5b64sum/Program.h"
 
 #include <string>
 #include <vector>

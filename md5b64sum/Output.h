@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // md5b64sum's standard output, buffered and checked, and its messages on standard error.
-#ifndef MD5B64_FRONT_END_SUMOUTPUT_H
-#define MD5B64_FRONT_END_SUMOUTPUT_H
+#ifndef MD5B64_MD5B64SUM_OUTPUT_H
+#define MD5B64_MD5B64SUM_OUTPUT_H
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "front_end/SumInput.h"
+#include "md5b64sum/Input.h"
 
-#include "front_end/SumReadAhead.h"
+#include "md5b64sum/ReadAhead.h"
 
 #include <algorithm>
 #include <span>

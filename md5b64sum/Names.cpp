@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "front_end/SumNames.h"
+#include "md5b64sum/Names.h"
 
 namespace md5b64 {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "front_end/SumDigest.h"
+#include "md5b64sum/DigestText.h"
 
 #include "coders/Base64.h"
 #include "coders/Hex.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Files digested on several threads while the results go out in the order they were asked
 // for.
-#ifndef MD5B64_FRONT_END_SUMJOBS_H
-#define MD5B64_FRONT_END_SUMJOBS_H
+#ifndef MD5B64_MD5B64SUM_JOBS_H
+#define MD5B64_MD5B64SUM_JOBS_H
 
-#include "front_end/SumInput.h"
+#include "md5b64sum/Input.h"
 
 #include <condition_variable>
 #include <cstddef>

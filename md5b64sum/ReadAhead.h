@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One stream read on a second thread while the calling thread digests what came before.
-#ifndef MD5B64_FRONT_END_SUMREADAHEAD_H
-#define MD5B64_FRONT_END_SUMREADAHEAD_H
+#ifndef MD5B64_MD5B64SUM_READAHEAD_H
+#define MD5B64_MD5B64SUM_READAHEAD_H
 
 #include <condition_variable>
 #include <cstddef>
