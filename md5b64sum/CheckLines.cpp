@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "md5b64sum/CheckLines.h"
 
-#include "md5b64sum/DigestText.h"
 #include "md5b64sum/Names.h"
 
 namespace md5b64 {
@@ -10,10 +9,6 @@ namespace {
 
 bool IsBlank(char Character) noexcept {
   return Character == ' ' || Character == '\t';
-}
-
-bool IsHex(std::string_view Text) noexcept {
-  return Text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
 }
 
 // Cuts the name out of Line, which becomes it: [Begin, End), unescaped when Escaped, up
@@ -29,21 +24,6 @@ bool CutName(std::string& Line, std::size_t Begin, std::size_t End, bool Escaped
 }
 
 } // namespace
-
-bool IsDigestSyntax(std::string_view Text) noexcept {
-  TDigestBytes Digest;
-  return (Text.size() == 32 || Text.size() == 24) && DigestFromText(Text, Digest);
-}
-
-bool IsETagSyntax(std::string_view Text) noexcept {
-  if (Text.size() < 32 || !IsHex(Text.substr(0, 32)))
-    return false;
-  if (Text.size() == 32)
-    return true;
-  const std::string_view Count = Text.substr(33);
-  return Text[32] == '-' && !Count.empty() && Count[0] != '0' && Count.size() <= 20 &&
-         Count.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 std::optional<TCheckLine> TCheckLineReader::Read(std::string Line) {
   std::size_t Start = 0;
@@ -76,9 +56,10 @@ std::optional<TCheckLine> TCheckLineReader::ReadTagged(std::string& Line, std::s
     ++After;
   std::string_view Digest = std::string_view(Line).substr(After);
   Digest = Digest.substr(0, Digest.find('\0'));
-  if (!FSyntax(Digest))
+  const std::optional<TListedDigest> Listed = ReadListedDigest(Digest, FETags);
+  if (!Listed)
     return std::nullopt;
-  TCheckLine Result{std::string(Digest), {}};
+  TCheckLine Result{*Listed, {}};
   if (!CutName(Line, Open + 1, Close, Escaped))
     return std::nullopt;
   Result.Name = std::move(Line);
@@ -94,7 +75,8 @@ std::optional<TCheckLine> TCheckLineReader::ReadUntagged(std::string& Line, std:
   if (Line.size() - End < 2)
     return std::nullopt;
   const std::string_view Digest = std::string_view(Line).substr(Start, End - Start);
-  if (!FSyntax(Digest))
+  const std::optional<TListedDigest> Listed = ReadListedDigest(Digest, FETags);
+  if (!Listed)
     return std::nullopt;
   std::size_t NameBegin = End + 1;
   const char Next = Line[NameBegin];
@@ -107,7 +89,7 @@ std::optional<TCheckLine> TCheckLineReader::ReadUntagged(std::string& Line, std:
     FMarkers = TMarkers::Present;
     ++NameBegin;
   }
-  TCheckLine Result{std::string(Digest), {}};
+  TCheckLine Result{*Listed, {}};
   if (!CutName(Line, NameBegin, Line.size(), Escaped))
     return std::nullopt;
   Result.Name = std::move(Line);

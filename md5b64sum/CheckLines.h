@@ -3,21 +3,19 @@
 #ifndef MD5B64_MD5B64SUM_CHECKLINES_H
 #define MD5B64_MD5B64SUM_CHECKLINES_H
 
+#include "md5b64sum/DigestText.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace md5b64 {
 
-/// What a list line says: the digest as written and the (unescaped) name.
+/// What a list line says: the digest, decoded, and the (unescaped) name.
 struct TCheckLine {
-  std::string Digest;
+  TListedDigest Digest;
   std::string Name;
 };
-
-/// Tells whether Text has the form of a digest for the list at hand: 32 hex digits or 24
-/// Base64 characters, or with ETags an ETag (32 hex digits, optionally "-" and a count).
-using TDigestSyntax = bool (*)(std::string_view Text);
 
 /// Reads lists line by line. One reader serves a whole run, every list of it: the first
 /// untagged line that can only be read without a marker ("DIGEST NAME", as BSD's md5 -r
@@ -27,7 +25,8 @@ using TDigestSyntax = bool (*)(std::string_view Text);
 /// from one line to the next.
 class TCheckLineReader {
 public:
-  explicit TCheckLineReader(TDigestSyntax Syntax) noexcept : FSyntax(Syntax) {}
+  /// ETags: the digests are ETags (ReadListedDigest tells which digests a line may hold).
+  explicit TCheckLineReader(bool ETags) noexcept : FETags(ETags) {}
 
   /// Line without its line end (LF, or CR LF); taken by value so that a long name is cut
   /// out of it where it lies. Nothing when it is not well formed: after any spaces and tabs
@@ -41,13 +40,9 @@ private:
   std::optional<TCheckLine> ReadUntagged(std::string& Line, std::size_t Start, bool Escaped);
 
   enum class TMarkers { Unknown, Present, Absent };
-  TDigestSyntax FSyntax;
+  bool FETags;
   TMarkers FMarkers = TMarkers::Unknown;
 };
-
-/// The digest syntaxes of the two kinds of list.
-bool IsDigestSyntax(std::string_view Text) noexcept;
-bool IsETagSyntax(std::string_view Text) noexcept;
 
 } // namespace md5b64
 

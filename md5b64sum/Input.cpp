@@ -72,7 +72,7 @@ TSumReader::TSumReader(TSumForm Form, std::uint64_t PartSize,
                        std::optional<std::uint64_t> ReadAheadAfter)
     : FForm(Form), FPartSize(PartSize), FReadAheadAfter(ReadAheadAfter), FBuffer(ReadSize) {}
 
-int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size, std::string& Text,
+int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size, TSumDigest& Digest,
                             bool& Changed) {
   if (!FLanes) {
     FLanes.emplace(LaneCount);
@@ -140,11 +140,11 @@ int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size, std::string&
     Changed = true;
     return 0;
   }
-  Text = DigestToHex(FParts.Finish()) + "-" + std::to_string(PartCount);
+  Digest = TSumDigest{FParts.Finish(), PartCount};
   return 0;
 }
 
-int TSumReader::Digest(const std::string& Name, std::string& Text, bool& Opened) {
+int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened) {
   TOsInputFile File = OsStdInFile();
   Opened = true;
   if (Name != "-") {
@@ -161,7 +161,7 @@ int TSumReader::Digest(const std::string& Name, std::string& Text, bool& Opened)
     std::uint64_t Size = 0;
     if (OsInputFileSize(File, Regular, Size) == 0 && Regular && Size > FPartSize) {
       bool Changed = false;
-      int Error = ETagInLanes(File, Size, Text, Changed);
+      int Error = ETagInLanes(File, Size, Digest, Changed);
       // A file whose size changed under the reading is read again as one stream.
       if (Error == 0 && Changed)
         Error = OsRewindInputFile(File);
@@ -237,22 +237,12 @@ int TSumReader::Digest(const std::string& Name, std::string& Text, bool& Opened)
     return Error;
 
   const TDigestBytes Last = FWhole.Finish();
-  switch (FForm) {
-  case TSumForm::Base64:
-    Text = DigestToBase64(Last);
-    break;
-  case TSumForm::Hex:
-    Text = DigestToHex(Last);
-    break;
-  case TSumForm::ETag:
-    // One part (or none) is uploaded whole, and its ETag is the plain MD5.
-    if (PartCount == 0) {
-      Text = DigestToHex(Last);
-    } else {
-      FParts.Update(std::span<const std::uint8_t>(Last));
-      Text = DigestToHex(FParts.Finish()) + "-" + std::to_string(PartCount + 1);
-    }
-    break;
+  // One part (or none) is uploaded whole, and its ETag is the plain MD5.
+  if (FForm != TSumForm::ETag || PartCount == 0) {
+    Digest = TSumDigest{Last, 0};
+  } else {
+    FParts.Update(std::span<const std::uint8_t>(Last));
+    Digest = TSumDigest{FParts.Finish(), PartCount + 1};
   }
   return 0;
 }

@@ -33,9 +33,6 @@ inline constexpr std::uint64_t SumReadAheadAfter = 16 * 1024 * 1024;
 void FeedLanes(TMD5Lanes& Lanes, const char* const* From, const std::size_t* Got,
                std::size_t Count);
 
-/// The digest text of each file in the form the options ask for.
-enum class TSumForm { Base64, Hex, ETag };
-
 /// Reads inputs through buffers that it owns, so that memory does not grow with the size
 /// of a file.
 class TSumReader {
@@ -47,15 +44,16 @@ public:
   TSumReader(TSumForm Form, std::uint64_t PartSize,
              std::optional<std::uint64_t> ReadAheadAfter = std::nullopt);
 
-  /// Reads Name ("-" for standard input) to its end and sets Text to its digest. Returns 0
-  /// or the error number of the open or the read; Opened tells which of them failed.
-  int Digest(const std::string& Name, std::string& Text, bool& Opened);
+  /// Reads Name ("-" for standard input) to its end and sets Digest to its digest (with
+  /// the count of parts for an ETag). Returns 0 or the error number of the open or the read;
+  /// Opened tells which of them failed.
+  int Digest(const std::string& Name, TSumDigest& Digest, bool& Opened);
 
 private:
   /// The ETag of a regular file of Size bytes in more than one part, its parts digested
   /// side by side in lanes. Returns 0 or the error number of a read; Changed when the file
-  /// turned out not to hold Size bytes, and Text is then not set.
-  int ETagInLanes(TOsInputFile& File, std::uint64_t Size, std::string& Text, bool& Changed);
+  /// turned out not to hold Size bytes, and Digest is then not set.
+  int ETagInLanes(TOsInputFile& File, std::uint64_t Size, TSumDigest& Digest, bool& Changed);
 
   TSumForm FForm;
   std::uint64_t FPartSize;

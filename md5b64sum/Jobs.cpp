@@ -67,7 +67,7 @@ void TSumJobs::Add(const std::string& Name, std::function<void(const TSumResult&
     // Standard input is read in its turn, after everything before it has gone out.
     Drain();
     TSumResult Result;
-    Result.Error = FReader.Digest(Name, Result.Text, Result.Opened);
+    Result.Error = FReader.Digest(Name, Result.Digest, Result.Opened);
     Step(Result);
     return;
   }
@@ -96,7 +96,7 @@ void TSumJobs::Add(const std::string& Name, std::function<void(const TSumResult&
         // The system has no thread more: the ones there are go on with the work.
         if (FWorkers.empty()) {
           FQueue.pop_back();
-          Work->Result.Error = FReader.Digest(Name, Work->Result.Text, Work->Result.Opened);
+          Work->Result.Error = FReader.Digest(Name, Work->Result.Digest, Work->Result.Opened);
           Work->Done = true;
         }
       }
@@ -273,10 +273,8 @@ void TSumJobs::LaneWorker() {
         // The end of the file, or a read that failed: the lane's file is done.
         Got[Lane] = 0;
         TSumResult Result{{}, Error, true};
-        if (Error == 0) {
-          const TDigestBytes Digest = Lanes.Finish(Lane);
-          Result.Text = FForm == TSumForm::Hex ? DigestToHex(Digest) : DigestToBase64(Digest);
-        }
+        if (Error == 0)
+          Result.Digest.Bytes = Lanes.Finish(Lane);
         OsCloseInputFile(Slot.File);
         FileClosed();
         Complete(*Slot.Work, std::move(Result));
@@ -339,7 +337,7 @@ void TSumJobs::Worker() {
     TSumResult Result;
     std::exception_ptr Failure;
     try {
-      Result.Error = Reader->Digest(Work->Name, Result.Text, Result.Opened);
+      Result.Error = Reader->Digest(Work->Name, Result.Digest, Result.Opened);
     } catch (...) {
       Failure = std::current_exception();
     }

@@ -20,9 +20,9 @@
 
 namespace md5b64 {
 
-/// What reading one file gave: its digest text, or the error of the open or the read.
+/// What reading one file gave: its digest, or the error of the open or the read.
 struct TSumResult {
-  std::string Text;
+  TSumDigest Digest;
   int Error = 0;
   bool Opened = false;
 };

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <exception>
@@ -75,12 +74,10 @@ class TLineSource;
 class TSumRun {
 public:
   TSumRun(const TSumOptions& Options, TSumOutput& Output, std::size_t Jobs, bool ReadAhead)
-      : FOptions(Options), FOutput(Output), FJobs(Jobs,
-                                                  Options.ETagPartSize != 0 ? TSumForm::ETag
+      : FOptions(Options), FOutput(Output), FForm(Options.ETagPartSize != 0 ? TSumForm::ETag
                                                   : Options.Hex             ? TSumForm::Hex
-                                                                            : TSumForm::Base64,
-                                                  Options.ETagPartSize, ReadAhead),
-        FLines(Options.ETagPartSize != 0 ? &IsETagSyntax : &IsDigestSyntax) {}
+                                                                            : TSumForm::Base64),
+        FJobs(Jobs, FForm, Options.ETagPartSize, ReadAhead), FLines(Options.ETagPartSize != 0) {}
 
   void SumFile(const std::string& Name);
   void CheckList(const std::string& ListName);
@@ -108,10 +105,10 @@ private:
   /// reported first, as they would have been had the list ended there.
   std::optional<std::string> NextLine(TLineSource& Source);
   void WriteCheckResult(const std::string& Name, std::string_view Result);
-  bool Matches(const std::string& Listed, const std::string& Computed) const;
 
   const TSumOptions& FOptions;
   TSumOutput& FOutput;
+  TSumForm FForm;
   TSumJobs FJobs;
   TCheckLineReader FLines;
   bool FOk = true;
@@ -129,7 +126,7 @@ void TSumRun::WriteSum(const std::string& Name, const TSumResult& Result) {
     FOk = false;
     return;
   }
-  const std::string& Digest = Result.Text;
+  const std::string Digest = DigestText(Result.Digest, FForm);
   const bool Escape = !FOptions.Zero && NameNeedsEscape(Name);
   const std::string Shown = Escape ? EscapeName(Name) : Name;
   if (Escape)
@@ -145,20 +142,6 @@ void TSumRun::WriteSum(const std::string& Name, const TSumResult& Result) {
     FOutput.Write(Shown);
   }
   FOutput.EndLine(FOptions.Zero ? '\0' : '\n');
-}
-
-bool TSumRun::Matches(const std::string& Listed, const std::string& Computed) const {
-  if (FOptions.ETagPartSize != 0) {
-    if (Listed.size() != Computed.size())
-      return false;
-    for (std::size_t Index = 0; Index < Listed.size(); ++Index)
-      if (std::tolower(static_cast<unsigned char>(Listed[Index])) != Computed[Index])
-        return false;
-    return true;
-  }
-  TDigestBytes Expected;
-  TDigestBytes Actual;
-  return DigestFromText(Listed, Expected) && DigestFromText(Computed, Actual) && Expected == Actual;
 }
 
 void TSumRun::WriteCheckResult(const std::string& Name, std::string_view Result) {
@@ -184,7 +167,7 @@ void TSumRun::CheckLine(const TCheckLine& Line, const TSumResult& Result, TListT
       WriteCheckResult(Line.Name, "FAILED open or read");
     return;
   }
-  const bool Match = Matches(Line.Digest, Result.Text);
+  const bool Match = Matches(Line.Digest, Result.Digest);
   if (Match)
     Totals.AnyMatched = true;
   else

@@ -131,16 +131,30 @@ TEST(SumNamesTest, QuotesNamesInMessagesAsMd5sumDoes) {
 constexpr const char* AbcHex = "900150983cd24fb0d6963f7d28e17f72";
 constexpr const char* AbcBase64 = "kAFQmDzST7DWlj99KOF/cg==";
 
+// Bytes as lower-case hex, written here so that the expected texts need none of the code
+// under test.
+std::string HexOf(const TDigestBytes& Bytes) {
+  constexpr const char* Digits = "0123456789abcdef";
+  std::string Text;
+  for (const std::uint8_t Byte : Bytes) {
+    Text += Digits[Byte >> 4];
+    Text += Digits[Byte & 15];
+  }
+  return Text;
+}
+
 TEST(SumDigestTest, ReadsHexOfEitherCaseAndStrictBase64Only) {
-  TDigestBytes Expected;
-  ASSERT_TRUE(DigestFromText(AbcHex, Expected));
-  EXPECT_EQ(DigestToHex(Expected), AbcHex);
-  EXPECT_EQ(DigestToBase64(Expected), AbcBase64);
+  const std::optional<TListedDigest> Expected = ReadListedDigest(AbcHex, false);
+  ASSERT_TRUE(Expected);
+  EXPECT_EQ(HexOf(Expected->Bytes), AbcHex);
+  EXPECT_EQ(Expected->Parts, 0u);
+  EXPECT_EQ(DigestText(TSumDigest{Expected->Bytes, 0}, TSumForm::Hex), AbcHex);
+  EXPECT_EQ(DigestText(TSumDigest{Expected->Bytes, 0}, TSumForm::Base64), AbcBase64);
   for (const char* Good : {AbcBase64, "900150983CD24FB0D6963F7D28E17F72"}) {
     SCOPED_TRACE(Good);
-    TDigestBytes Digest{};
-    EXPECT_TRUE(DigestFromText(Good, Digest));
-    EXPECT_EQ(Digest, Expected);
+    const std::optional<TListedDigest> Digest = ReadListedDigest(Good, false);
+    ASSERT_TRUE(Digest);
+    EXPECT_EQ(Digest->Bytes, Expected->Bytes);
   }
   for (const char* Bad : {
            "900150983cd24fb0d6963f7d28e17f7",   // 31 digits
@@ -154,9 +168,46 @@ TEST(SumDigestTest, ReadsHexOfEitherCaseAndStrictBase64Only) {
            "",
        }) {
     SCOPED_TRACE(Bad);
-    TDigestBytes Digest{};
-    EXPECT_FALSE(DigestFromText(Bad, Digest));
+    EXPECT_FALSE(ReadListedDigest(Bad, false));
   }
+}
+
+// An ETag's text carries its count of parts, and a listed ETag is read to its bytes and its
+// count: the same digest with another count, or with none, is another ETag.
+TEST(SumDigestTest, ETagsAreReadAndComparedWithTheirCountOfParts) {
+  const std::optional<TListedDigest> Abc = ReadListedDigest(AbcHex, true);
+  ASSERT_TRUE(Abc);
+  EXPECT_EQ(DigestText(TSumDigest{Abc->Bytes, 0}, TSumForm::ETag), AbcHex);
+  EXPECT_EQ(DigestText(TSumDigest{Abc->Bytes, 3}, TSumForm::ETag), std::string(AbcHex) + "-3");
+  EXPECT_EQ(DigestText(TSumDigest{Abc->Bytes, 18446744073709551615ull}, TSumForm::ETag),
+            std::string(AbcHex) + "-18446744073709551615");
+  const struct {
+    std::string Listed;
+    std::uint64_t Parts; // of the computed ETag
+    bool Match;
+  } Cases[] = {
+      {AbcHex, 0, true},
+      {"900150983CD24FB0D6963F7D28E17F72", 0, true},
+      {std::string(AbcHex) + "-3", 3, true},
+      {"900150983CD24FB0D6963F7D28E17F72-3", 3, true},
+      {std::string(AbcHex) + "-3", 0, false},
+      {std::string(AbcHex) + "-1", 0, false},
+      {AbcHex, 3, false},
+      {std::string(AbcHex) + "-4", 3, false},
+      {"900150983cd24fb0d6963f7d28e17f73-3", 3, false},
+      {std::string(AbcHex) + "-18446744073709551615", 18446744073709551615ull, true},
+      // Beyond 64 bits: well formed, and no computed count is that large.
+      {std::string(AbcHex) + "-18446744073709551616", 0, false},
+      {std::string(AbcHex) + "-99999999999999999999", 18446744073709551615ull, false},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Listed);
+    const std::optional<TListedDigest> Listed = ReadListedDigest(Case.Listed, true);
+    ASSERT_TRUE(Listed);
+    EXPECT_EQ(Matches(*Listed, TSumDigest{Abc->Bytes, Case.Parts}), Case.Match);
+  }
+  // Without ETags a count is no digest.
+  EXPECT_FALSE(ReadListedDigest(std::string(AbcHex) + "-3", false));
 }
 
 TEST(SumCheckLineTest, ReadsEveryFormOfDigestLine) {
@@ -164,46 +215,48 @@ TEST(SumCheckLineTest, ReadsEveryFormOfDigestLine) {
   const std::string Hex = AbcHex;
   const struct {
     std::string Line;
-    const char* Digest;
+    const char* Digest; // in hex
     std::string Name;
   } Cases[] = {
-      {B64 + "  a", AbcBase64, "a"},
-      {B64 + " *a", AbcBase64, "a"},
+      {B64 + "  a", AbcHex, "a"},
+      {B64 + " *a", AbcHex, "a"},
       {Hex + "  a", AbcHex, "a"},
       {Hex + "\t a", AbcHex, "a"},
-      {"  \t" + B64 + "  a", AbcBase64, "a"},
-      {B64 + "  name with  spaces ", AbcBase64, "name with  spaces "},
-      {B64 + "   lead", AbcBase64, " lead"},
-      {"\\" + B64 + "  a\\\\b\\nc\\rd", AbcBase64, "a\\b\nc\rd"},
-      {B64 + "  a\\b", AbcBase64, "a\\b"}, // not escaped: taken as it is
-      {"MD5 (a) = " + B64, AbcBase64, "a"},
+      {"  \t" + B64 + "  a", AbcHex, "a"},
+      {B64 + "  name with  spaces ", AbcHex, "name with  spaces "},
+      {B64 + "   lead", AbcHex, " lead"},
+      {"\\" + B64 + "  a\\\\b\\nc\\rd", AbcHex, "a\\b\nc\rd"},
+      {B64 + "  a\\b", AbcHex, "a\\b"}, // not escaped: taken as it is
+      {"MD5 (a) = " + B64, AbcHex, "a"},
       {"MD5(a)=" + Hex, AbcHex, "a"},
       {"MD5 (f(1)) = " + Hex, AbcHex, "f(1)"},
       {"MD5 () = " + Hex, AbcHex, ""},
-      {"\\MD5 (a\\\\b) = " + B64, AbcBase64, "a\\b"},
-      {"MD5 (a) =\t" + B64, AbcBase64, "a"},
+      {"\\MD5 (a\\\\b) = " + B64, AbcHex, "a\\b"},
+      {"MD5 (a) =\t" + B64, AbcHex, "a"},
       {"MD5 (a)\t =  " + Hex, AbcHex, "a"},
       {"MD5 (a) = " + Hex + ") = " + Hex, AbcHex, "a) = " + Hex},
       // One blank and a name of one character, as BSD's md5 -r writes; a tab as the blank.
       {Hex + " a", AbcHex, "a"},
       {Hex + "\tb", AbcHex, "b"},
-      {B64 + " *", AbcBase64, "*"},
-      {B64 + "  ", AbcBase64, " "},
+      {B64 + " *", AbcHex, "*"},
+      {B64 + "  ", AbcHex, " "},
       {Hex + "\t\ta", AbcHex, "\ta"},
       {"\\" + Hex + " a", AbcHex, "a"},
       // A Base64 digest may begin with "MD5".
-      {"MD5adwArj4rPhO8GR2DyPg==  m", "MD5adwArj4rPhO8GR2DyPg==", "m"},
-      {"MD5adwArj4rPhO8GR2DyPg== m", "MD5adwArj4rPhO8GR2DyPg==", "m"},
+      // (base64.b64decode("MD5adwArj4rPhO8GR2DyPg==").hex())
+      {"MD5adwArj4rPhO8GR2DyPg==  m", "303e5a77002b8f8acf84ef064760f23e", "m"},
+      {"MD5adwArj4rPhO8GR2DyPg== m", "303e5a77002b8f8acf84ef064760f23e", "m"},
       // The name ends at a zero byte.
-      {B64 + "  a" + std::string(1, '\0') + "b", AbcBase64, "a"},
+      {B64 + "  a" + std::string(1, '\0') + "b", AbcHex, "a"},
       {"MD5 (a" + std::string(1, '\0') + "b) = " + Hex, AbcHex, "a"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Line);
-    TCheckLineReader Reader(&IsDigestSyntax);
+    TCheckLineReader Reader(false);
     const std::optional<TCheckLine> Line = Reader.Read(Case.Line);
     ASSERT_TRUE(Line.has_value());
-    EXPECT_EQ(Line->Digest, Case.Digest);
+    EXPECT_EQ(HexOf(Line->Digest.Bytes), Case.Digest);
+    EXPECT_EQ(Line->Digest.Parts, 0u);
     EXPECT_EQ(Line->Name, Case.Name);
   }
 }
@@ -237,7 +290,7 @@ TEST(SumCheckLineTest, RefusesMalformedLines) {
            "\\" + Hex + "  a" + std::string(1, '\0') + "\\q",
        }) {
     SCOPED_TRACE(Bad);
-    TCheckLineReader Reader(&IsDigestSyntax);
+    TCheckLineReader Reader(false);
     EXPECT_FALSE(Reader.Read(Bad).has_value());
   }
 }
@@ -245,7 +298,7 @@ TEST(SumCheckLineTest, RefusesMalformedLines) {
 TEST(SumCheckLineTest, ALineThatOnlyReadsWithoutMarkerFixesTheFormOfTheLinesAfterIt) {
   const std::string Hex = AbcHex;
   // Marker first: a line that can only be read without one is then malformed.
-  TCheckLineReader Marked(&IsDigestSyntax);
+  TCheckLineReader Marked(false);
   ASSERT_TRUE(Marked.Read(Hex + "  a"));
   EXPECT_FALSE(Marked.Read(Hex + " a"));
   EXPECT_FALSE(Marked.Read(Hex + "  "));
@@ -253,7 +306,7 @@ TEST(SumCheckLineTest, ALineThatOnlyReadsWithoutMarkerFixesTheFormOfTheLinesAfte
   ASSERT_TRUE(Star);
   EXPECT_EQ(Star->Name, "c");
   // No marker first: a "*" or a second blank later belongs to the name.
-  TCheckLineReader Reversed(&IsDigestSyntax);
+  TCheckLineReader Reversed(false);
   ASSERT_TRUE(Reversed.Read(Hex + " x"));
   for (const std::string Name : {"*c", " a", "\tb"}) {
     SCOPED_TRACE(Name);
@@ -265,13 +318,13 @@ TEST(SumCheckLineTest, ALineThatOnlyReadsWithoutMarkerFixesTheFormOfTheLinesAfte
   // well-formed start does.
   for (const std::string& First : {"MD5 (x) = " + Hex, std::string(32, 'z') + " x", Hex + "0 x"}) {
     SCOPED_TRACE(First);
-    TCheckLineReader Reader(&IsDigestSyntax);
+    TCheckLineReader Reader(false);
     static_cast<void>(Reader.Read(First));
     const std::optional<TCheckLine> Next = Reader.Read(Hex + " *c");
     ASSERT_TRUE(Next);
     EXPECT_EQ(Next->Name, "c");
   }
-  TCheckLineReader BadEscape(&IsDigestSyntax);
+  TCheckLineReader BadEscape(false);
   ASSERT_FALSE(BadEscape.Read("\\" + Hex + " x\\q"));
   const std::optional<TCheckLine> AfterBad = BadEscape.Read(Hex + " *c");
   ASSERT_TRUE(AfterBad);
@@ -279,7 +332,7 @@ TEST(SumCheckLineTest, ALineThatOnlyReadsWithoutMarkerFixesTheFormOfTheLinesAfte
 }
 
 TEST(SumCheckLineTest, ETagListsTakeETagsOnly) {
-  TCheckLineReader Reader(&IsETagSyntax);
+  TCheckLineReader Reader(true);
   for (const std::string Good :
        {"d41d8cd98f00b204e9800998ecf8427e  a", "4054C6F7787ECB7B323323155B0C0583-3  a",
         "MD5 (a) = 4054c6f7787ecb7b323323155b0c0583-10000"}) {
@@ -392,20 +445,21 @@ TEST(SumReaderTest, ReadsFilesWhoseNamesGoBeyondAsciiAsBytes) {
                           "c");
       ASSERT_TRUE(File.good());
     }
-    std::string Text;
+    TSumDigest Digest;
     bool Opened = false;
     TSumReader Base64(TSumForm::Base64, 0);
-    EXPECT_EQ(Base64.Digest(Name, Text, Opened), 0);
-    EXPECT_EQ(Text, "52Ikzjw4im/ALRis241CKA==");
+    EXPECT_EQ(Base64.Digest(Name, Digest, Opened), 0);
+    EXPECT_EQ(DigestText(Digest, TSumForm::Base64), "52Ikzjw4im/ALRis241CKA==");
     TSumReader Hex(TSumForm::Hex, 0);
-    EXPECT_EQ(Hex.Digest(Name, Text, Opened), 0);
-    EXPECT_EQ(Text, "e76224ce3c388a6fc02d18acdb8d4228");
+    Digest = TSumDigest{};
+    EXPECT_EQ(Hex.Digest(Name, Digest, Opened), 0);
+    EXPECT_EQ(HexOf(Digest.Bytes), "e76224ce3c388a6fc02d18acdb8d4228");
     std::remove(Name.c_str());
   }
-  std::string Text;
+  TSumDigest Digest;
   bool Opened = true;
   TSumReader Reader(TSumForm::Base64, 0);
-  EXPECT_NE(Reader.Digest("no-such-file.sum-test", Text, Opened), 0);
+  EXPECT_NE(Reader.Digest("no-such-file.sum-test", Digest, Opened), 0);
   EXPECT_FALSE(Opened);
 }
 
@@ -471,7 +525,8 @@ TEST(SumJobsTest, StepsRunInTheirOrderOnTheAddingThread) {
           const std::string& Name = Names[Index];
           Jobs.Add(Name, [&, Name](const TSumResult& Result) {
             OnThisThread = OnThisThread && std::this_thread::get_id() == Caller;
-            Seen.push_back(Name + " " + (Result.Error != 0 ? "error" : Result.Text));
+            Seen.push_back(Name + " " +
+                           (Result.Error != 0 ? "error" : DigestText(Result.Digest, Form)));
           });
           Wanted.push_back(Expected[Index]);
           if (Index % 5 == 0) {
@@ -490,7 +545,9 @@ TEST(SumJobsTest, StepsRunInTheirOrderOnTheAddingThread) {
   {
     TSumJobs Jobs(3, TSumForm::Base64, 0);
     for (const char* Name : {"jobs-a.sum-test", "jobs-0.sum-test", "jobs-2.sum-test"})
-      Jobs.Add(Name, [&](const TSumResult& Result) { Seen.push_back(Result.Text); });
+      Jobs.Add(Name, [&](const TSumResult& Result) {
+        Seen.push_back(DigestText(Result.Digest, TSumForm::Base64));
+      });
     Jobs.Drain();
   }
   EXPECT_EQ(Seen[1], "1B2M2Y8AsgTpgAmY7PhCfg==");
@@ -731,7 +788,7 @@ TEST(SumReadAheadTest, DigestsAgreeWithReadingInTurn) {
     for (const auto& Form : Forms) {
       SCOPED_TRACE(std::to_string(Size) + " bytes, part size " + std::to_string(Form.PartSize));
       TSumReader InTurn(Form.Form, Form.PartSize);
-      std::string Expected;
+      TSumDigest Expected;
       bool Opened = false;
       ASSERT_EQ(InTurn.Digest(Name, Expected, Opened), 0);
       for (const std::uint64_t After : {std::uint64_t{0}, Midway}) {
@@ -739,9 +796,9 @@ TEST(SumReadAheadTest, DigestsAgreeWithReadingInTurn) {
         TSumReader Ahead(Form.Form, Form.PartSize, After);
         // Twice: the ring made on the first use serves the second.
         for (int Round = 0; Round < 2; ++Round) {
-          std::string Text;
-          ASSERT_EQ(Ahead.Digest(Name, Text, Opened), 0);
-          EXPECT_EQ(Text, Expected);
+          TSumDigest Digest;
+          ASSERT_EQ(Ahead.Digest(Name, Digest, Opened), 0);
+          EXPECT_EQ(Digest, Expected);
         }
       }
     }
@@ -753,11 +810,11 @@ TEST(SumReadAheadTest, DigestsAgreeWithReadingInTurn) {
       Out << File.Bytes;
       ASSERT_TRUE(Out.good());
     }
-    std::string Text;
+    TSumDigest Digest;
     bool Opened = false;
     TSumReader Ahead(TSumForm::Hex, 0, std::uint64_t{0});
-    EXPECT_EQ(Ahead.Digest(File.Name, Text, Opened), 0);
-    EXPECT_EQ(Text, File.Hex);
+    EXPECT_EQ(Ahead.Digest(File.Name, Digest, Opened), 0);
+    EXPECT_EQ(HexOf(Digest.Bytes), File.Hex);
     std::remove(File.Name);
   }
 }
