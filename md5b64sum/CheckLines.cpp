@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "md5b64sum/CheckLines.h"
 
+#include "md5b64sum/LineForms.h"
 #include "md5b64sum/Names.h"
 
 namespace md5b64 {
@@ -29,12 +30,12 @@ std::optional<TCheckLine> TCheckLineReader::Read(std::string Line) {
   std::size_t Start = 0;
   while (Start < Line.size() && IsBlank(Line[Start]))
     ++Start;
-  const bool Escaped = Start < Line.size() && Line[Start] == '\\';
+  const bool Escaped = Start < Line.size() && Line[Start] == EscapedLineMark;
   if (Escaped)
     ++Start;
   // No Base64 digest holds a space or "(", so these lines cannot be untagged ones.
   const std::string_view Rest = std::string_view(Line).substr(Start);
-  if (Rest.starts_with("MD5(") || Rest.starts_with("MD5 ("))
+  if (BeginsTaggedLine(Rest))
     return ReadTagged(Line, Start, Escaped);
   return ReadUntagged(Line, Start, Escaped);
 }
@@ -42,14 +43,14 @@ std::optional<TCheckLine> TCheckLineReader::Read(std::string Line) {
 std::optional<TCheckLine> TCheckLineReader::ReadTagged(std::string& Line, std::size_t Start,
                                                        bool Escaped) const {
   // The name ends at the last ")", so a name may hold one.
-  const std::size_t Open = Line.find('(', Start);
-  const std::size_t Close = Line.rfind(')');
+  const std::size_t Open = Line.find(TagOpen.back(), Start);
+  const std::size_t Close = Line.rfind(TagNameEnd);
   if (Close == std::string::npos || Close < Open)
     return std::nullopt;
   std::size_t After = Close + 1;
   while (After < Line.size() && IsBlank(Line[After]))
     ++After;
-  if (After == Line.size() || Line[After] != '=')
+  if (After == Line.size() || Line[After] != TagEquals)
     return std::nullopt;
   ++After;
   while (After < Line.size() && IsBlank(Line[After]))
@@ -80,7 +81,7 @@ std::optional<TCheckLine> TCheckLineReader::ReadUntagged(std::string& Line, std:
     return std::nullopt;
   std::size_t NameBegin = End + 1;
   const char Next = Line[NameBegin];
-  if (Line.size() - NameBegin == 1 || (Next != ' ' && Next != '*')) {
+  if (Line.size() - NameBegin == 1 || (Next != TextModeMarker && Next != BinaryModeMarker)) {
     // Only the form without a marker can read this line.
     if (FMarkers == TMarkers::Present)
       return std::nullopt;

@@ -4,6 +4,7 @@
 #include "md5b64sum/CheckLines.h"
 #include "md5b64sum/Input.h"
 #include "md5b64sum/Jobs.h"
+#include "md5b64sum/LineForms.h"
 #include "md5b64sum/Names.h"
 #include "md5b64sum/Options.h"
 #include "md5b64sum/Output.h"
@@ -126,34 +127,13 @@ void TSumRun::WriteSum(const std::string& Name, const TSumResult& Result) {
     FOk = false;
     return;
   }
-  const std::string Digest = DigestText(Result.Digest, FForm);
-  const bool Escape = !FOptions.Zero && NameNeedsEscape(Name);
-  const std::string Shown = Escape ? EscapeName(Name) : Name;
-  if (Escape)
-    FOutput.Write("\\");
-  if (FOptions.Tag) {
-    FOutput.Write("MD5 (");
-    FOutput.Write(Shown);
-    FOutput.Write(") = ");
-    FOutput.Write(Digest);
-  } else {
-    FOutput.Write(Digest);
-    FOutput.Write(FOptions.Binary.value_or(false) ? " *" : "  ");
-    FOutput.Write(Shown);
-  }
+  FOutput.Write(FormatSumLine(DigestText(Result.Digest, FForm), Name,
+                              {FOptions.Tag, FOptions.Binary.value_or(false), !FOptions.Zero}));
   FOutput.EndLine(FOptions.Zero ? '\0' : '\n');
 }
 
 void TSumRun::WriteCheckResult(const std::string& Name, std::string_view Result) {
-  // Only a line feed would break the result line; a name with one is written escaped.
-  if (Name.find('\n') != std::string::npos) {
-    FOutput.Write("\\");
-    FOutput.Write(EscapeName(Name));
-  } else {
-    FOutput.Write(Name);
-  }
-  FOutput.Write(": ");
-  FOutput.Write(Result);
+  FOutput.Write(FormatCheckResultLine(Name, Result));
   FOutput.EndLine('\n');
 }
 
