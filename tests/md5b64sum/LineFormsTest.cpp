@@ -3,6 +3,8 @@
 // GNU md5sum 9.1 writes for files holding "abc" under the same names (md5sum, md5sum -b,
 // md5sum --tag); the Base64 and ETag lines are the same with the digest's other text.
 #include "md5b64sum/LineForms.h"
+
+#include "SumTestData.h"
 #include "md5b64sum/CheckLines.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +16,8 @@
 namespace md5b64 {
 namespace {
 
-// MD5("abc"): hashlib.md5(b"abc").hexdigest(), and base64.b64encode of its digest().
-constexpr const char* Hex = "900150983cd24fb0d6963f7d28e17f72";
-constexpr const char* Base64 = "kAFQmDzST7DWlj99KOF/cg==";
+// MD5("abc") as an ETag of two parts.
 constexpr const char* ETag = "900150983cd24fb0d6963f7d28e17f72-2";
-
-std::string HexOf(const TDigestBytes& Bytes) {
-  constexpr const char* Digits = "0123456789abcdef";
-  std::string Text;
-  for (const std::uint8_t Byte : Bytes) {
-    Text += Digits[Byte >> 4];
-    Text += Digits[Byte & 15];
-  }
-  return Text;
-}
 
 TEST(LineFormsTest, WhatIsWrittenIsReadBack) {
   const TLineForm Text{false, false, true};
@@ -39,25 +29,25 @@ TEST(LineFormsTest, WhatIsWrittenIsReadBack) {
     TLineForm Form;
     std::string Line;
   } Cases[] = {
-      {Hex, "a", Text, "900150983cd24fb0d6963f7d28e17f72  a"},
-      {Hex, "two  blanks", Text, "900150983cd24fb0d6963f7d28e17f72  two  blanks"},
-      {Hex, "back\\slash", Text, "\\900150983cd24fb0d6963f7d28e17f72  back\\\\slash"},
-      {Hex, "line\nfeed", Text, "\\900150983cd24fb0d6963f7d28e17f72  line\\nfeed"},
-      {Hex, "c\rr", Text, "\\900150983cd24fb0d6963f7d28e17f72  c\\rr"},
-      {Hex, "*star", Text, "900150983cd24fb0d6963f7d28e17f72  *star"},
-      {Hex, " lead", Text, "900150983cd24fb0d6963f7d28e17f72   lead"},
-      {Hex, "a", Binary, "900150983cd24fb0d6963f7d28e17f72 *a"},
-      {Hex, "*star", Binary, "900150983cd24fb0d6963f7d28e17f72 **star"},
-      {Hex, "line\nfeed", Binary, "\\900150983cd24fb0d6963f7d28e17f72 *line\\nfeed"},
-      {Hex, "a", Tagged, "MD5 (a) = 900150983cd24fb0d6963f7d28e17f72"},
-      {Hex, "back\\slash", Tagged, "\\MD5 (back\\\\slash) = 900150983cd24fb0d6963f7d28e17f72"},
-      {Hex, "line\nfeed", Tagged, "\\MD5 (line\\nfeed) = 900150983cd24fb0d6963f7d28e17f72"},
-      {Hex, "f(1)", Tagged, "MD5 (f(1)) = 900150983cd24fb0d6963f7d28e17f72"},
-      {Hex, " lead", Tagged, "MD5 ( lead) = 900150983cd24fb0d6963f7d28e17f72"},
-      {Base64, "a", Text, "kAFQmDzST7DWlj99KOF/cg==  a"},
-      {Base64, "x y", Binary, "kAFQmDzST7DWlj99KOF/cg== *x y"},
-      {Base64, "line\nfeed", Text, "\\kAFQmDzST7DWlj99KOF/cg==  line\\nfeed"},
-      {Base64, "a\\b", Tagged, "\\MD5 (a\\\\b) = kAFQmDzST7DWlj99KOF/cg=="},
+      {AbcHex, "a", Text, "900150983cd24fb0d6963f7d28e17f72  a"},
+      {AbcHex, "two  blanks", Text, "900150983cd24fb0d6963f7d28e17f72  two  blanks"},
+      {AbcHex, "back\\slash", Text, "\\900150983cd24fb0d6963f7d28e17f72  back\\\\slash"},
+      {AbcHex, "line\nfeed", Text, "\\900150983cd24fb0d6963f7d28e17f72  line\\nfeed"},
+      {AbcHex, "c\rr", Text, "\\900150983cd24fb0d6963f7d28e17f72  c\\rr"},
+      {AbcHex, "*star", Text, "900150983cd24fb0d6963f7d28e17f72  *star"},
+      {AbcHex, " lead", Text, "900150983cd24fb0d6963f7d28e17f72   lead"},
+      {AbcHex, "a", Binary, "900150983cd24fb0d6963f7d28e17f72 *a"},
+      {AbcHex, "*star", Binary, "900150983cd24fb0d6963f7d28e17f72 **star"},
+      {AbcHex, "line\nfeed", Binary, "\\900150983cd24fb0d6963f7d28e17f72 *line\\nfeed"},
+      {AbcHex, "a", Tagged, "MD5 (a) = 900150983cd24fb0d6963f7d28e17f72"},
+      {AbcHex, "back\\slash", Tagged, "\\MD5 (back\\\\slash) = 900150983cd24fb0d6963f7d28e17f72"},
+      {AbcHex, "line\nfeed", Tagged, "\\MD5 (line\\nfeed) = 900150983cd24fb0d6963f7d28e17f72"},
+      {AbcHex, "f(1)", Tagged, "MD5 (f(1)) = 900150983cd24fb0d6963f7d28e17f72"},
+      {AbcHex, " lead", Tagged, "MD5 ( lead) = 900150983cd24fb0d6963f7d28e17f72"},
+      {AbcBase64, "a", Text, "kAFQmDzST7DWlj99KOF/cg==  a"},
+      {AbcBase64, "x y", Binary, "kAFQmDzST7DWlj99KOF/cg== *x y"},
+      {AbcBase64, "line\nfeed", Text, "\\kAFQmDzST7DWlj99KOF/cg==  line\\nfeed"},
+      {AbcBase64, "a\\b", Tagged, "\\MD5 (a\\\\b) = kAFQmDzST7DWlj99KOF/cg=="},
       {ETag, "a", Text, "900150983cd24fb0d6963f7d28e17f72-2  a"},
       {ETag, "*", Binary, "900150983cd24fb0d6963f7d28e17f72-2 **"},
       {ETag, "back\\slash", Tagged, "\\MD5 (back\\\\slash) = 900150983cd24fb0d6963f7d28e17f72-2"},
@@ -70,16 +60,16 @@ TEST(LineFormsTest, WhatIsWrittenIsReadBack) {
     const std::optional<TCheckLine> Read = Reader.Read(Case.Line);
     ASSERT_TRUE(Read);
     EXPECT_EQ(Read->Name, Case.Name);
-    EXPECT_EQ(HexOf(Read->Digest.Bytes), Hex);
+    EXPECT_EQ(HexOf(Read->Digest.Bytes), AbcHex);
     EXPECT_EQ(Read->Digest.Parts, ETags ? 2u : 0u);
   }
 }
 
 // With --zero a line may hold any byte, and no name is escaped: md5sum -z writes the same.
 TEST(LineFormsTest, ZeroEndedLinesKeepNamesAsTheyAre) {
-  EXPECT_EQ(FormatSumLine(Hex, "line\nfeed", TLineForm{false, false, false}),
+  EXPECT_EQ(FormatSumLine(AbcHex, "line\nfeed", TLineForm{false, false, false}),
             "900150983cd24fb0d6963f7d28e17f72  line\nfeed");
-  EXPECT_EQ(FormatSumLine(Hex, "a\\b", TLineForm{true, false, false}),
+  EXPECT_EQ(FormatSumLine(AbcHex, "a\\b", TLineForm{true, false, false}),
             "MD5 (a\\b) = 900150983cd24fb0d6963f7d28e17f72");
 }
 

@@ -4,7 +4,7 @@
 // both outputs, few descriptors. Expected values come from GNU md5sum 9.1 run on the same
 // files (with --hex, or on lists of hexadecimal digests, where md5b64sum writes the same) and
 // from Python's hashlib.
-#include "ProcessRunner.h"
+#include "../ProcessRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ protected:
     ASSERT_TRUE(File.good()) << Name;
   }
   // Runs Script under sh in the test's folder: $S is md5b64sum, $F the program with memory
-  // failing (tests/FaultySumProgram.cpp), "$@" the arguments.
+  // failing (tests/md5b64sum/FaultyProgram.cpp), "$@" the arguments.
   TRunResult Shell(const std::string& Script, const std::vector<std::string>& Args = {},
                    TStdOutTarget Target = TStdOutTarget::Pipe) const {
     std::vector<std::string> All = {"-c",

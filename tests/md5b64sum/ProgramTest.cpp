@@ -3,7 +3,7 @@
 // status, for files, standard input, lists to check and failing outputs. Expected digests
 // and ETags are computed by Python's hashlib and base64 on the same files while the tests
 // run; the messages are GNU md5sum 9.1's, with the program's name.
-#include "ProcessRunner.h"
+#include "../ProcessRunner.h"
 
 #include <gtest/gtest.h>
 
