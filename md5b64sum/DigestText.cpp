@@ -30,8 +30,10 @@ std::string DigestText(const TSumDigest& Digest, TSumForm Form) {
   if (Form == TSumForm::Base64)
     return Base64Encode(Bytes);
   std::string Text = HexEncode(Bytes);
-  if (Form == TSumForm::ETag && Digest.Parts != 0)
-    Text += "-" + std::to_string(Digest.Parts);
+  if (Form == TSumForm::ETag && Digest.Parts != 0) {
+    Text += '-';
+    Text += std::to_string(Digest.Parts);
+  }
   return Text;
 }
 
