@@ -158,10 +158,10 @@ std::vector<std::shared_ptr<TSumJobs::TWork>> TSumJobs::TakeWork(std::size_t Fre
   return Taken;
 }
 
-void TSumJobs::Complete(TWork& Work, TSumResult Result, std::exception_ptr Failure) {
+void TSumJobs::Complete(TWork& Work, const TSumResult& Result, std::exception_ptr Failure) {
   {
     const std::lock_guard<std::mutex> Guard(FLock);
-    Work.Result = std::move(Result);
+    Work.Result = Result;
     Work.Failure = std::move(Failure);
     Work.Done = true;
   }
@@ -277,7 +277,7 @@ void TSumJobs::LaneWorker() {
           Result.Digest.Bytes = Lanes.Finish(Lane);
         OsCloseInputFile(Slot.File);
         FileClosed();
-        Complete(*Slot.Work, std::move(Result));
+        Complete(*Slot.Work, Result);
         Slot = TSlot{};
         --Busy;
       }
@@ -341,7 +341,7 @@ void TSumJobs::Worker() {
     } catch (...) {
       Failure = std::current_exception();
     }
-    Complete(*Work, std::move(Result), std::move(Failure));
+    Complete(*Work, Result, std::move(Failure));
   }
 }
 

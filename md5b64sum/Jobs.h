@@ -73,7 +73,7 @@ private:
   /// Up to Free works from the queue, fewer when other workers can share them; waits for
   /// one when Wait.
   std::vector<std::shared_ptr<TWork>> TakeWork(std::size_t Free, bool Wait);
-  void Complete(TWork& Work, TSumResult Result, std::exception_ptr Failure = nullptr);
+  void Complete(TWork& Work, const TSumResult& Result, std::exception_ptr Failure = nullptr);
   /// After a worker failed: every work waiting, and every work added from now on, fails
   /// with Failure, so that nothing waits for a worker that is gone.
   void Abandon(const std::exception_ptr& Failure);
