@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// Each file's line, or the error that reading it gave, in its turn.
+#include "md5b64sum/FileSums.h"
+
+#include "md5b64sum/LineForms.h"
+#include "md5b64sum/Names.h"
+#include "platform/internal/OsFiles.h"
+
+namespace md5b64 {
+
+namespace {
+
+void WriteSum(TSumRun& Run, const std::string& Name, const TSumResult& Result) {
+  if (Result.Error != 0) {
+    ReportError(QuoteName(Name) + ": " + OsErrorText(Result.Error));
+    Run.Fail();
+    return;
+  }
+  const TSumOptions& Options = Run.Options();
+  Run.Output().Write(FormatSumLine(DigestText(Result.Digest, Run.Form()), Name,
+                                   {Options.Tag, Options.Binary.value_or(false), !Options.Zero}));
+  Run.Output().EndLine(Options.Zero ? '\0' : '\n');
+}
+
+} // namespace
+
+void SumFile(TSumRun& Run, const std::string& Name) {
+  Run.NoteName(Name);
+  Run.Jobs().Add(Name, [&Run, Name](const TSumResult& Result) { WriteSum(Run, Name, Result); });
+}
+
+} // namespace md5b64

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// md5b64sum's --help text, and the hint that follows a usage error.
+#ifndef MD5B64_MD5B64SUM_HELPTEXT_H
+#define MD5B64_MD5B64SUM_HELPTEXT_H
+
+#include <string_view>
+
+namespace md5b64 {
+
+inline constexpr std::string_view SumHelpText =
+    "Usage: md5b64sum [OPTION]... [FILE]...\n"
+    "Print or check MD5 (128-bit) checksums in Base64.\n"
+    "\n"
+    "With no FILE, or when FILE is -, read standard input.\n"
+    "  -b, --binary          read in binary mode (only marks the line with '*')\n"
+    "  -c, --check           read checksums from the FILEs and check them\n"
+    "      --etag=SIZE       print the S3-style ETag of an upload in parts of SIZE bytes\n"
+    "                          (K, M or G for KiB, MiB or GiB); with --check, check ETags\n"
+    "      --hex             print the digest as 32 hexadecimal digits\n"
+    "      --tag             create a BSD-style checksum\n"
+    "  -t, --text            read in text mode (default)\n"
+    "  -z, --zero            end each output line with NUL, not newline,\n"
+    "                          and disable file name escaping\n"
+    "  -j, --jobs=N          read N files at once (default: the processors this\n"
+    "                          program may use); the output stays in order\n"
+    "\n"
+    "The following five options are useful only when verifying checksums:\n"
+    "      --ignore-missing  don't fail or report status for missing files\n"
+    "      --quiet           don't print OK for each successfully verified file\n"
+    "      --status          don't output anything, status code shows success\n"
+    "      --strict          exit non-zero for improperly formatted checksum lines\n"
+    "  -w, --warn            warn about improperly formatted checksum lines\n"
+    "\n"
+    "      --help        display this help and exit\n"
+    "      --version     output version information and exit\n"
+    "\n"
+    "The sums are computed as described in RFC 1321 and written in Base64 as described\n"
+    "in RFC 4648. When checking, the input should be a former output of this program;\n"
+    "digests in Base64 and in hexadecimal are both accepted.\n"
+    "The default mode is to print a line with: checksum, a space,\n"
+    "a character indicating input mode ('*' for binary, ' ' for text\n"
+    "or where binary is insignificant), and name for each FILE.\n"
+    "\n"
+    "Files are always read as bytes: binary and text mode give the same digest.\n";
+
+inline constexpr std::string_view SumUsageHint = "Try 'md5b64sum --help' for more information.";
+
+} // namespace md5b64
+
+#endif

@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: MIT
+#include "md5b64sum/Input.h"
+
+#include "md5b64sum/ReadAhead.h"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+namespace md5b64 {
+
+namespace {
+
+// Large enough that the system calls cost little beside the digest, small enough to stay
+// in the cache.
+constexpr std::size_t ReadSize = 128 * 1024;
+
+constexpr std::size_t LaneCount = SumLaneCount;
+constexpr std::size_t LaneReadSize = SumLaneReadSize;
+constexpr std::size_t LaneBufferBytes = LaneCount * LaneReadSize;
+// Fewer lanes than this in the vector kernels are slower than as many plain streams.
+constexpr std::size_t FewestVectorLanes = 3;
+
+// Reads Count bytes at Offset. Returns 0 or the error number; Short when the file ended
+// first.
+int ReadFully(TOsInputFile& File, std::uint64_t Offset, char* Data, std::size_t Count,
+              bool& Short) {
+  while (Count > 0) {
+    std::size_t Got = 0;
+    if (const int Error = OsReadInputFileAt(File, Offset, Data, Count, Got); Error != 0)
+      return Error;
+    if (Got == 0) {
+      Short = true;
+      return 0;
+    }
+    Offset += Got;
+    Data += Got;
+    Count -= Got;
+  }
+  return 0;
+}
+
+} // namespace
+
+void FeedLanes(TMD5Lanes& Lanes, const char* const* From, const std::size_t* Got,
+               std::size_t Count) {
+  std::size_t Busy = 0;
+  for (std::size_t Lane = 0; Lane < Count; ++Lane)
+    Busy += Got[Lane] != 0 ? 1 : 0;
+  if (Busy < FewestVectorLanes) {
+    for (std::size_t Lane = 0; Lane < Count; ++Lane)
+      if (Got[Lane] != 0)
+        Lanes.Update(Lane, std::string_view(From[Lane], Got[Lane]));
+    return;
+  }
+  for (std::size_t Offset = 0;; Offset += TMD5Lanes::LaneBufferSize) {
+    bool Fed = false;
+    for (std::size_t Lane = 0; Lane < Count; ++Lane) {
+      if (Offset >= Got[Lane])
+        continue;
+      const std::size_t Piece = std::min(TMD5Lanes::LaneBufferSize, Got[Lane] - Offset);
+      Lanes.Update(Lane, std::string_view(From[Lane] + Offset, Piece));
+      Fed = true;
+    }
+    if (!Fed)
+      return;
+  }
+}
+
+TSumReader::TSumReader(TSumForm Form, std::uint64_t PartSize,
+                       std::optional<std::uint64_t> ReadAheadAfter)
+    : FForm(Form), FPartSize(PartSize), FReadAheadAfter(ReadAheadAfter), FBuffer(ReadSize) {}
+
+int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size, TSumDigest& Digest,
+                            bool& Changed) {
+  if (!FLanes) {
+    FLanes.emplace(LaneCount);
+    // Left unwritten: only the pages that parts are read into become resident.
+    FLaneBuffer.reset(new char[LaneBufferBytes]);
+  }
+  TMD5Lanes& Lanes = *FLanes;
+  const std::uint64_t PartCount = (Size - 1) / FPartSize + 1;
+  // Small parts lie together: a group of them comes in one read.
+  const bool Together = FPartSize <= LaneReadSize;
+  FParts.Reset();
+  for (std::uint64_t First = 0; First < PartCount; First += LaneCount) {
+    const std::size_t Count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(LaneCount, PartCount - First));
+    // The next byte and the end of each lane's part.
+    std::uint64_t At[LaneCount] = {};
+    std::uint64_t End[LaneCount] = {};
+    for (std::size_t Lane = 0; Lane < Count; ++Lane) {
+      At[Lane] = (First + Lane) * FPartSize;
+      End[Lane] = std::min(Size, At[Lane] + FPartSize);
+      Lanes.Reset(Lane);
+    }
+    for (bool More = true; More;) {
+      More = false;
+      const char* From[LaneCount] = {};
+      std::size_t Got[LaneCount] = {};
+      for (std::size_t Lane = 0; Lane < Count; ++Lane) {
+        if (Together && Lane > 0) {
+          From[Lane] = From[0] + (At[Lane] - At[0]);
+          Got[Lane] = static_cast<std::size_t>(End[Lane] - At[Lane]);
+          continue;
+        }
+        char* Into = FLaneBuffer.get() + Lane * LaneReadSize;
+        const std::uint64_t Left = (Together ? End[Count - 1] : End[Lane]) - At[Lane];
+        const std::size_t Want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(Left, LaneBufferBytes));
+        const std::size_t Take = Together ? Want : std::min<std::size_t>(Want, LaneReadSize);
+        if (Take == 0)
+          continue;
+        bool Short = false;
+        if (const int Error = ReadFully(File, At[Lane], Into, Take, Short); Error != 0)
+          return Error;
+        if (Short) {
+          Changed = true;
+          return 0;
+        }
+        From[Lane] = Into;
+        Got[Lane] = Together ? static_cast<std::size_t>(End[0] - At[0]) : Take;
+        if (!Together) {
+          At[Lane] += Take;
+          More = More || At[Lane] < End[Lane];
+        }
+      }
+      FeedLanes(Lanes, From, Got, Count);
+    }
+    for (std::size_t Lane = 0; Lane < Count; ++Lane)
+      FParts.Update(std::span<const std::uint8_t>(Lanes.Finish(Lane)));
+  }
+  // A file that grew while it was read has more than Size bytes now.
+  char Probe = 0;
+  std::size_t Beyond = 0;
+  if (const int Error = OsReadInputFileAt(File, Size, &Probe, 1, Beyond); Error != 0)
+    return Error;
+  if (Beyond != 0) {
+    Changed = true;
+    return 0;
+  }
+  Digest = TSumDigest{FParts.Finish(), PartCount};
+  return 0;
+}
+
+int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened) {
+  TOsInputFile File = OsStdInFile();
+  Opened = true;
+  if (Name != "-") {
+    const int Error = OsOpenInputFile(Name, File);
+    if (Error != 0) {
+      Opened = false;
+      return Error;
+    }
+  }
+  // A named regular file of more than one part has its parts read where they lie, several
+  // at once. Standard input is read from where it stands, as a stream.
+  if (FForm == TSumForm::ETag && File.FOwned) {
+    bool Regular = false;
+    std::uint64_t Size = 0;
+    if (OsInputFileSize(File, Regular, Size) == 0 && Regular && Size > FPartSize) {
+      bool Changed = false;
+      int Error = ETagInLanes(File, Size, Digest, Changed);
+      // A file whose size changed under the reading is read again as one stream.
+      if (Error == 0 && Changed)
+        Error = OsRewindInputFile(File);
+      if (Error != 0 || !Changed) {
+        OsCloseInputFile(File);
+        return Error;
+      }
+    }
+  }
+  FWhole.Reset();
+  FParts.Reset();
+  // For an ETag: FWhole holds the part being read, FParts the digests of the parts done.
+  std::uint64_t PartCount = 0;
+  std::uint64_t PartFill = 0;
+  const auto Feed = [&](std::string_view Bytes) {
+    if (FForm != TSumForm::ETag) {
+      FWhole.Update(Bytes);
+      return;
+    }
+    while (!Bytes.empty()) {
+      if (PartFill == FPartSize) {
+        FParts.Update(std::span<const std::uint8_t>(FWhole.Finish()));
+        FWhole.Reset();
+        ++PartCount;
+        PartFill = 0;
+      }
+      const std::size_t Take =
+          static_cast<std::size_t>(std::min<std::uint64_t>(Bytes.size(), FPartSize - PartFill));
+      FWhole.Update(Bytes.substr(0, Take));
+      PartFill += Take;
+      Bytes.remove_prefix(Take);
+    }
+  };
+  int Error = 0;
+  std::optional<TReadAhead> Ahead;
+  bool MayReadAhead = FReadAheadAfter.has_value();
+  std::uint64_t ReadInTurn = 0;
+  for (;;) {
+    if (MayReadAhead && ReadInTurn >= *FReadAheadAfter) {
+      // The stream goes on: the rest is read on a second thread from where this one stopped.
+      MayReadAhead = false;
+      constexpr std::size_t RingBytes = SumReadAheadCount * SumReadAheadSize;
+      if (!FRing)
+        FRing.reset(new char[RingBytes]);
+      try {
+        Ahead.emplace([&File](char* Data, std::size_t Count,
+                              std::size_t& Got) { return OsReadInputFile(File, Data, Count, Got); },
+                      std::span<char>(FRing.get(), RingBytes), SumReadAheadCount);
+      } catch (const std::system_error&) {
+        // The system has no thread more: this one reads on.
+      }
+    }
+    std::string_view Piece;
+    if (Ahead) {
+      Error = Ahead->Next(Piece);
+    } else {
+      std::size_t Read = 0;
+      Error = OsReadInputFile(File, FBuffer.data(), FBuffer.size(), Read);
+      Piece = std::string_view(FBuffer.data(), Read);
+      ReadInTurn += Read;
+    }
+    if (Error != 0 || Piece.empty())
+      break;
+    if (Ahead)
+      FeedByPages(Piece, Feed);
+    else
+      Feed(Piece);
+  }
+  // The reader ends before its file is closed.
+  Ahead.reset();
+  OsCloseInputFile(File);
+  if (Error != 0)
+    return Error;
+
+  const TDigestBytes Last = FWhole.Finish();
+  // One part (or none) is uploaded whole, and its ETag is the plain MD5.
+  if (FForm != TSumForm::ETag || PartCount == 0) {
+    Digest = TSumDigest{Last, 0};
+  } else {
+    FParts.Update(std::span<const std::uint8_t>(Last));
+    Digest = TSumDigest{FParts.Finish(), PartCount + 1};
+  }
+  return 0;
+}
+
+} // namespace md5b64

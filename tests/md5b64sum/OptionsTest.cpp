@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+// md5b64sum's command line: part sizes, job counts and the options in md5sum's words.
+#include "md5b64sum/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace md5b64 {
+namespace {
+
+TEST(SumPartSizeTest, ReadsPositiveSizesWithBinarySuffixes) {
+  const struct {
+    const char* Text;
+    std::optional<std::uint64_t> Size;
+  } Cases[] = {
+      {"1", 1},
+      {"5242880", 5242880},
+      {"5M", 5ull << 20},
+      {"5m", 5ull << 20},
+      {"8k", 8192},
+      {"8K", 8192},
+      {"1G", 1ull << 30},
+      {"1g", 1ull << 30},
+      {"007", 7},
+      {"18446744073709551615", 18446744073709551615ull},
+      // Refused: nothing, zero, signs, fractions, other suffixes, overflow.
+      {"", std::nullopt},
+      {"0", std::nullopt},
+      {"0M", std::nullopt},
+      {"-5", std::nullopt},
+      {"+5", std::nullopt},
+      {"5.5M", std::nullopt},
+      {"M", std::nullopt},
+      {"5T", std::nullopt},
+      {"5MB", std::nullopt},
+      {"5 M", std::nullopt},
+      {"18446744073709551616", std::nullopt},
+      {"17179869184G", std::nullopt}, // 2^34 GiB = 2^64 bytes
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    EXPECT_EQ(ParsePartSize(Case.Text), Case.Size);
+  }
+}
+
+TEST(SumOptionsTest, ReadsOptionsGroupedShortenedAndMixedWithNames) {
+  const TSumOptions Options =
+      ParseSumOptions({"f1", "-cw", "--stri", "--ignore", "--etag", "5M", "f2", "--", "-z"});
+  EXPECT_TRUE(Options.Check);
+  EXPECT_TRUE(Options.Warn);
+  EXPECT_TRUE(Options.Strict);
+  EXPECT_TRUE(Options.IgnoreMissing);
+  EXPECT_EQ(Options.ETagPartSize, 5u << 20);
+  EXPECT_FALSE(Options.Zero);
+  EXPECT_EQ(Options.Files, (std::vector<std::string>{"f1", "f2", "-z"}));
+
+  EXPECT_EQ(ParseSumOptions({"--etag=1k", "-"}).ETagPartSize, 1024u);
+  EXPECT_EQ(ParseSumOptions({"-"}).Files, std::vector<std::string>{"-"});
+  // The last of --quiet, --status and --warn counts.
+  const TSumOptions Last = ParseSumOptions({"-c", "--status", "--quiet"});
+  EXPECT_TRUE(Last.Quiet);
+  EXPECT_FALSE(Last.Status);
+  // -j takes the rest of its argument or the next one, --jobs its value or the next one.
+  EXPECT_EQ(ParseSumOptions({"-zj3", "f"}).Jobs, 3u);
+  EXPECT_TRUE(ParseSumOptions({"-zj3", "f"}).Zero);
+  EXPECT_EQ(ParseSumOptions({"-j", "4", "f"}).Files, std::vector<std::string>{"f"});
+  EXPECT_EQ(ParseSumOptions({"-j", "4", "f"}).Jobs, 4u);
+  EXPECT_EQ(ParseSumOptions({"--jobs=16"}).Jobs, 16u);
+  EXPECT_EQ(ParseSumOptions({"--j", "007"}).Jobs, 7u);
+  EXPECT_EQ(ParseSumOptions({"f"}).Jobs, 0u);
+  // --help ends the reading: what follows is not looked at.
+  EXPECT_TRUE(ParseSumOptions({"--hel", "--bogus"}).Help);
+}
+
+TEST(SumOptionsTest, RefusesBadCommandLinesWithMd5sumsWords) {
+  const struct {
+    std::vector<std::string> Args;
+    const char* Message;
+  } Cases[] = {
+      {{"--bogus"}, "unrecognized option '--bogus'"},
+      {{"--bogus=1"}, "unrecognized option '--bogus=1'"},
+      {{"-x"}, "invalid option -- 'x'"},
+      {{"-bx"}, "invalid option -- 'x'"},
+      {{"--s"}, "option '--s' is ambiguous; possibilities: '--status' '--strict'"},
+      {{"--t"}, "option '--t' is ambiguous; possibilities: '--tag' '--text'"},
+      {{"--he"}, "option '--he' is ambiguous; possibilities: '--hex' '--help'"},
+      {{"--etag"}, "option '--etag' requires an argument"},
+      {{"-j"}, "option requires an argument -- 'j'"},
+      {{"-cj"}, "option requires an argument -- 'j'"},
+      {{"--jobs"}, "option '--jobs' requires an argument"},
+      {{"-j0"}, "invalid number of jobs: '0'"},
+      {{"--jobs=+2"}, "invalid number of jobs: '+2'"},
+      {{"--jobs", " 2"}, "invalid number of jobs: ' 2'"},
+      {{"--jobs=99999999999999999999"}, "invalid number of jobs: '99999999999999999999'"},
+      {{"--tag=1"}, "option '--tag' doesn't allow an argument"},
+      {{"--etag=0"},
+       "invalid --etag part size '0': a positive whole number of bytes with an "
+       "optional K, M or G is expected"},
+      {{"--etag", "1.5M"},
+       "invalid --etag part size '1.5M': a positive whole number of bytes "
+       "with an optional K, M or G is expected"},
+      {{"--tag", "-t"}, "--tag does not support --text mode"},
+      {{"--quiet"}, "the --quiet option is meaningful only when verifying checksums"},
+      {{"--status"}, "the --status option is meaningful only when verifying checksums"},
+      {{"-w"}, "the --warn option is meaningful only when verifying checksums"},
+      {{"--strict"}, "the --strict option is meaningful only when verifying checksums"},
+      {{"--ignore-missing"},
+       "the --ignore-missing option is meaningful only when verifying checksums"},
+      {{"-cz"}, "the --zero option is not supported when verifying checksums"},
+      {{"-c", "--tag"}, "the --tag option is meaningless when verifying checksums"},
+      {{"-c", "-b"}, "the --binary and --text options are meaningless when verifying checksums"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Message);
+    try {
+      ParseSumOptions(Case.Args);
+      ADD_FAILURE() << "accepted";
+    } catch (const ESumUsageError& Error) {
+      EXPECT_STREQ(Error.what(), Case.Message);
+    }
+  }
+}
+
+} // namespace
+} // namespace md5b64
