@@ -367,10 +367,17 @@ const TDoorsRow DoorsRows[] = {
      "invalid character at 2", "=666f"},
 };
 
+// Appended rather than "=" + text, which g++ 12 at -O3 warns about (-Wrestrict) wrongly.
+std::string BytesOutcome(std::string_view Bytes) {
+  std::string Outcome = "=";
+  Outcome += test::ToHex(Bytes);
+  return Outcome;
+}
+
 std::string ClassicOutcome(std::string_view Text) {
   TIdDecoderMIME Decoder;
   try {
-    return "=" + test::ToHex(Decoder.DecodeText(Text));
+    return BytesOutcome(Decoder.DecodeText(Text));
   } catch (const Exception& Error) {
     return std::string(Error.ClassName()) + ": " + Error.Message();
   }
@@ -380,7 +387,7 @@ std::string OneCallOutcome(std::string_view Text, TBase64Strictness Strictness) 
   std::vector<std::uint8_t> Bytes;
   const TCodingResult Result = TryBase64Decode(Text, Bytes, Base64Standard, Strictness);
   if (Result.Ok())
-    return "=" + test::ToHex(TextOf(Bytes));
+    return BytesOutcome(TextOf(Bytes));
   return std::string(CodingErrorName(Result.Error)) + " at " + std::to_string(Result.Position);
 }
 
