@@ -12,8 +12,8 @@
 #   lib/pkgconfig/md5b64.pc                  pkg-config --cflags --libs md5b64
 # The headers keep the "coders/..." and "platform/..." paths they include each other by, so
 # <prefix>/include/md5b64 is the one include directory a consumer needs. coders/internal/
-# and platform/internal/ hold implementation details and front_end/ is the program's own code: neither is
-# installed.
+# and platform/internal/ hold implementation details and the programs' console, runtime and
+# command line, and front_end/ is the programs' own code: none of them is installed.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)

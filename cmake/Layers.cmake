@@ -2,7 +2,8 @@
 # Fails the configure when a file includes a header of a layer it may not reach: every target
 # shares the source root as include directory, so the compiler alone would not stop it.
 #   platform/  the standard library and the system only
-#   coders/    platform/, never the programs
+#   coders/    platform/, never the programs, nor the programs' console, runtime and command
+#              line (platform/internal/{Console,Runtime,CommandLine}.h, not installed)
 #   front_end/ and md5b64sum/, the two programs: never each other
 #   the public headers (directly in coders/ or platform/) are installed, and the internal/
 #   headers are not: a public header may not include one
@@ -25,6 +26,8 @@ file(GLOB_RECURSE _md5b64sum CONFIGURE_DEPENDS "${_root}/md5b64sum/*.h"
 file(GLOB _public CONFIGURE_DEPENDS "${_root}/coders/*.h" "${_root}/platform/*.h")
 md5b64_forbid_includes("${_platform}" "(coders|front_end|md5b64sum)/" "a higher layer")
 md5b64_forbid_includes("${_coders}" "(front_end|md5b64sum)/" "a higher layer")
+md5b64_forbid_includes("${_coders}" "platform/internal/(Console|Runtime|CommandLine)\\.h"
+                       "a header of the programs' runtime")
 md5b64_forbid_includes("${_md5b64}" "md5b64sum/" "the other program")
 md5b64_forbid_includes("${_md5b64sum}" "front_end/" "the other program")
 md5b64_forbid_includes("${_public}" "(coders|platform)/internal/"

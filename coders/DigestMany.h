@@ -7,7 +7,7 @@
 #define MD5B64_CODERS_DIGESTMANY_H
 
 #include "coders/Digest.h"
-#include "coders/IdCoderMessageDigest.h"
+#include "coders/IdMDChainState.h"
 #include "md5b64/Export.h"
 
 #include <cstddef>

@@ -1,27 +1,19 @@
 // SPDX-License-Identifier: MIT
-// IdCoder: the stream encoder and decoder bases of the three-to-four text coders, and the
-// coding modules' error class.
+// IdCoder: the stream encoder and decoder bases of the three-to-four text coders.
 #ifndef MD5B64_CODERS_IDCODER_H
 #define MD5B64_CODERS_IDCODER_H
 
 #include "md5b64/Export.h"
 
+#include "coders/IdErrors.h"
 #include "platform/Component.h"
 #include "platform/Streams.h"
-#include "platform/SysUtils.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace md5b64 {
-
-/// The coding modules' own error class.
-class MD5B64_API EIdException : public Exception {
-public:
-  using Exception::Exception;
-  const char* ClassName() const noexcept override { return "EIdException"; }
-};
 
 /// Base of the stream encoders.
 class MD5B64_API TIdEncoder : public TIdBaseComponent {

@@ -8,19 +8,13 @@
 #include "md5b64/Export.h"
 
 #include "coders/IdCoderOld.h"
+#include "coders/IdMDChainState.h"
 #include "platform/StringList.h"
 
 #include <array>
 #include <cstdint>
 
 namespace md5b64 {
-
-/// The four-word chaining state A, B, C, D.
-using TIdMDChainState = std::array<std::uint32_t, 4>;
-
-/// The initial chaining state of RFC 1320 and RFC 1321, section 3.3.
-inline constexpr TIdMDChainState InitialChainState = {0x67452301, 0xEFCDAB89, 0x98BADCFE,
-                                                      0x10325476};
 
 /// RFC 1321, section 3.4: entry i (from 0) is the integer part of 2^32 * |sin(i + 1)|.
 extern MD5B64_API const std::array<std::uint32_t, 64> Md5SineTable;

@@ -3,10 +3,10 @@
 
 #include "coders/CodingModules.h"
 #include "platform/CodePage.h"
-#include "platform/CommandLine.h"
-#include "platform/Console.h"
 #include "platform/IdGlobal.h"
-#include "platform/Runtime.h"
+#include "platform/internal/CommandLine.h"
+#include "platform/internal/Console.h"
+#include "platform/internal/Runtime.h"
 
 #include <exception>
 

@@ -6,8 +6,8 @@
 #include "FuzzCheck.h"
 #include "front_end/DigestPrinter.h"
 #include "platform/CodePage.h"
-#include "platform/CommandLine.h"
 #include "platform/IdGlobal.h"
+#include "platform/internal/CommandLine.h"
 #include "platform/internal/OsCodePage.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/CommandLine.h"
+#include "platform/internal/CommandLine.h"
 
 #include "platform/internal/OsCommandLine.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Console.h"
+#include "platform/internal/Console.h"
 
 #include "platform/SysUtils.h"
 #include "platform/internal/OsConsole.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Runtime.h"
+#include "platform/internal/Runtime.h"
 
-#include "platform/Console.h"
 #include "platform/ResStrings.h"
 #include "platform/SysUtils.h"
+#include "platform/internal/Console.h"
 #include "platform/internal/OsConsole.h"
 #include "platform/internal/OsProcess.h"
 

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The Base64 forms: RFC 4648 vectors in every form, URL-safe and unpadded texts, wrapped
-// lines, strict and forgiving decoding of tricky texts, the buffer forms and round trips.
+// lines, strict and forgiving decoding of tricky texts, the buffer forms and round trips, and
+// where the one-call decoder and the classic TIdDecoderMIME decide differently.
 #include "coders/Base64.h"
+#include "coders/IdCoderMIME.h"
 
+#include "ModuleStateGuard.h"
 #include "Rfc4648Vectors.h"
 #include "TestUtil.h"
+#include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +324,80 @@ TEST(Base64FormsTest, TrickyTextsDecodeToTheirBytesOrTheirFault) {
     const TCodingResult InBuffer = TryBase64DecodeInto(Row.Text, Room, Row.Form, Row.Strictness);
     EXPECT_EQ(InBuffer.Error, Row.Expected.Error);
     EXPECT_EQ(InBuffer.Position, Row.Expected.Position);
+  }
+}
+
+// The texts on which the two Base64 decoders part ways, one row per rule (docs/ARCHITECTURE.md
+// lists the rules). An outcome is "=<hex>" for the bytes, otherwise the classic decoder's
+// "<class>: <message>" or the one-call decoder's "<kind> at <0-based position>". The
+// one-call verdicts agree with Python 3.11's binascii.a2b_base64(strict_mode=True) where it
+// rejects ("Excess data after padding", "Leading padding not allowed", "Only base64 data is
+// allowed", "Incorrect padding", "Discontinuous padding not allowed"); Python takes "Zm9=" as
+// "fo", as the classic and forgiving decoders do, and the strict one refuses it as RFC 4648,
+// section 3.5 allows. The classic decoder decodes group by group: each padded group yields
+// the bytes it carries, and its messages count from 1.
+struct TDoorsRow {
+  std::string_view Text;
+  std::string_view Classic;
+  std::string_view Strict;
+  std::string_view Forgiving;
+};
+const TDoorsRow DoorsRows[] = {
+    // Data after a padded group.
+    {"Zm8=Zm9v"sv, "=666f666f6f", "misplaced pad at 4", "misplaced pad at 4"},
+    // Bits after the last whole byte that are not zero.
+    {"Zm9="sv, "=666f", "non-canonical text at 2", "=666f"},
+    // Positions: the classic message counts from 1, the one-call position from 0.
+    {"Zm9!"sv, "EIdException: Character with code 33 at position 4 is not in the coding alphabet.",
+     "invalid character at 3", "invalid character at 3"},
+    // A pad not followed by another: the classic decoder names the pad, the one-call one the
+    // character after it, so both say 3 of different characters.
+    {"Zg=A"sv, "EIdException: Pad character at position 3 is not followed by another pad.",
+     "misplaced pad at 3", "misplaced pad at 3"},
+    // A pad in the first or second place of a group.
+    {"=m9v"sv, "EIdException: Character with code 61 at position 1 is not in the coding alphabet.",
+     "misplaced pad at 0", "misplaced pad at 0"},
+    // A text that ends inside a group.
+    {"Zg"sv, "ERangeError: Range check error", "truncated text at 2", "=66"},
+    // A byte above 127.
+    {"Zm\x80v"sv, "ERangeError: Range check error", "invalid character at 2",
+     "invalid character at 2"},
+    // Whitespace.
+    {"Zm 9"sv, "EIdException: Character with code 32 at position 3 is not in the coding alphabet.",
+     "invalid character at 2", "=666f"},
+};
+
+// Appended rather than "=" + text, which g++ 12 at -O3 warns about (-Wrestrict) wrongly.
+std::string BytesOutcome(std::string_view Bytes) {
+  std::string Outcome = "=";
+  Outcome += test::ToHex(Bytes);
+  return Outcome;
+}
+
+std::string ClassicOutcome(std::string_view Text) {
+  TIdDecoderMIME Decoder;
+  try {
+    return BytesOutcome(Decoder.DecodeText(Text));
+  } catch (const Exception& Error) {
+    return std::string(Error.ClassName()) + ": " + Error.Message();
+  }
+}
+
+std::string OneCallOutcome(std::string_view Text, TBase64Strictness Strictness) {
+  std::vector<std::uint8_t> Bytes;
+  const TCodingResult Result = TryBase64Decode(Text, Bytes, Base64Standard, Strictness);
+  if (Result.Ok())
+    return BytesOutcome(TextOf(Bytes));
+  return std::string(CodingErrorName(Result.Error)) + " at " + std::to_string(Result.Position);
+}
+
+TEST(Base64FormsTest, ClassicAndOneCallDecodersDifferByTheDocumentedRules) {
+  const test::TStartedCodingModules Modules;
+  for (const TDoorsRow& Row : DoorsRows) {
+    SCOPED_TRACE(testing::PrintToString(std::string(Row.Text)));
+    EXPECT_EQ(ClassicOutcome(Row.Text), Row.Classic);
+    EXPECT_EQ(OneCallOutcome(Row.Text, Strict), Row.Strict);
+    EXPECT_EQ(OneCallOutcome(Row.Text, Forgiving), Row.Forgiving);
   }
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Splitting a command line that arrives as one string, and SplitAt.
-#include "platform/CommandLine.h"
+#include "platform/internal/CommandLine.h"
 #include "front_end/DigestPrinter.h"
 
 #include <gtest/gtest.h>

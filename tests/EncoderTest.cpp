@@ -5,10 +5,12 @@
 #include "TestUtil.h"
 #include "coders/IdCoderMIME.h"
 #include "platform/IdGlobal.h"
+#include "platform/Streams.h"
 #include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace md5b64 {
@@ -124,6 +126,51 @@ TEST(EncoderTest, NegativeLimitOrPositionPastTheEndIsARangeError) {
   Stream.SetPosition(11);
   EXPECT_THROW(Encoder.EncodeStream(Stream, TIdEncoder::NoLimit), ERangeError);
   EXPECT_EQ(Stream.Position(), 11);
+}
+
+// A stream that says it holds Size bytes, all of them "abc" repeated, without holding them:
+// so the 32-bit byte count can be reached without 2 GiB of memory.
+class TClaimedSizeStream final : public TStream {
+public:
+  explicit TClaimedSizeStream(std::int64_t Size) : FSize(Size) {}
+  std::int32_t Read(void* Buffer, std::int32_t Count) override {
+    auto* Out = static_cast<char*>(Buffer);
+    for (std::int32_t I = 0; I < Count; ++I)
+      Out[I] = "abc"[(FPosition + I) % 3];
+    FPosition += Count;
+    return Count;
+  }
+  std::int32_t Write(const void*, std::int32_t) override { return 0; }
+  std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override {
+    FPosition = Offset + (Origin == TSeekOrigin::soBeginning ? 0
+                          : Origin == TSeekOrigin::soCurrent ? FPosition
+                                                             : FSize);
+    return FPosition;
+  }
+  std::int64_t Size() override { return FSize; }
+
+private:
+  std::int64_t FSize;
+  std::int64_t FPosition = 0;
+};
+
+// 2^31 - 1 bytes ahead is the most one call takes; one more is a range error, whatever the
+// limit asks for, and nothing is read.
+TEST(EncoderTest, TwoToThe31BytesAheadAreARangeError) {
+  TIdEncoderMIME Encoder;
+  TClaimedSizeStream Largest(2147483647);
+  EXPECT_EQ(Encoder.EncodeStream(Largest, 3), "YWJj"); // base64 of "abc"
+  EXPECT_EQ(Largest.Position(), 3);
+  for (const std::int32_t Limit : {3, TIdEncoder::NoLimit}) {
+    SCOPED_TRACE(Limit);
+    TClaimedSizeStream TooLarge(2147483648);
+    EXPECT_THROW(Encoder.EncodeStream(TooLarge, Limit), ERangeError);
+    EXPECT_EQ(TooLarge.Position(), 0);
+  }
+  // From a position that leaves 2^31 - 1 bytes, the call goes ahead again.
+  TClaimedSizeStream Moved(2147483648);
+  Moved.SetPosition(1);
+  EXPECT_EQ(Encoder.EncodeStream(Moved, 3), "YmNh"); // base64 of "bca"
 }
 
 TEST(EncoderTest, EmptyOrShortTableFailsOnTheFirstLookUpPastItsEnd) {

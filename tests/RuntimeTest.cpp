@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The top-level failure report: its format and the class it names.
-#include "platform/Runtime.h"
+#include "platform/internal/Runtime.h"
 #include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Hygiene: every C++ file in the tree as clang-format writes it, and no clang-tidy finding
-# (the checks in .clang-tidy) in any file the test preset compiles.
+# Hygiene: the licence line in every source, script and build file, every C++ file in the
+# tree as clang-format writes it, and no clang-tidy finding (the checks in .clang-tidy) in any
+# file the test preset compiles.
 set -euo pipefail
 sh tools/setup-debian.sh clang-format-14 clang-tidy-14
+
+echo "## licence lines"
+sh tools/check-spdx.sh
 
 echo "## clang-format"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror

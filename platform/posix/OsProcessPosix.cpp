@@ -2,7 +2,7 @@
 #include "platform/internal/OsProcess.h"
 
 #include "md5b64/Export.h"
-#include "platform/CommandLine.h"
+#include "platform/internal/CommandLine.h"
 
 #include <array>
 #include <unistd.h>

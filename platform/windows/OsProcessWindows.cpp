@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/internal/OsProcess.h"
 
-#include "platform/CommandLine.h"
+#include "platform/internal/CommandLine.h"
 #include "platform/internal/OsCodePage.h"
 
 #include <windows.h>

@@ -2,7 +2,7 @@
 // The Windows side of the platform layer: the ANSI code page's lead bytes as the splitting
 // and the search see them, and what the program knows of its own image and path.
 #include "platform/CodePage.h"
-#include "platform/CommandLine.h"
+#include "platform/internal/CommandLine.h"
 #include "platform/internal/OsCodePage.h"
 #include "platform/internal/OsProcess.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The runtime around a console program: module start-up, the top-level failure report,
 // the orderly shutdown and the exit status.
-#ifndef MD5B64_PLATFORM_RUNTIME_H
-#define MD5B64_PLATFORM_RUNTIME_H
+#ifndef MD5B64_PLATFORM_INTERNAL_RUNTIME_H
+#define MD5B64_PLATFORM_INTERNAL_RUNTIME_H
 
 #include "md5b64/Export.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The buffered text channel on standard output.
-#ifndef MD5B64_PLATFORM_CONSOLE_H
-#define MD5B64_PLATFORM_CONSOLE_H
+#ifndef MD5B64_PLATFORM_INTERNAL_CONSOLE_H
+#define MD5B64_PLATFORM_INTERNAL_CONSOLE_H
 
 #include "md5b64/Export.h"
 
