@@ -13,7 +13,8 @@
 # The headers keep the "coders/..." and "platform/..." paths they include each other by, so
 # <prefix>/include/md5b64 is the one include directory a consumer needs. coders/internal/
 # and platform/internal/ hold implementation details and the programs' console, runtime and
-# command line, and front_end/ is the programs' own code: none of them is installed.
+# command line, and front_end/ and md5b64sum/ are the programs' own code: none of them is
+# installed.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)

@@ -5,8 +5,8 @@
 # Users include the public headers as "coders/..." and "platform/...", the generated ones as
 # "md5b64/Version.h" and "md5b64/Export.h". In the build tree they find them in one generated
 # directory that holds links to the public headers only, so that neither the internal headers,
-# the program's front_end/ nor the tests are on a user's include path. The library's own
-# sources include from the source root, where the internal headers are.
+# the programs' front_end/ and md5b64sum/ nor the tests are on a user's include path. The
+# library's own sources include from the source root, where the internal headers are.
 
 set(MD5B64_INCLUDE_TREE "${PROJECT_BINARY_DIR}/md5b64-include")
 

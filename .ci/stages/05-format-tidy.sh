@@ -18,5 +18,5 @@ echo "## clang-tidy"
 rm -rf build/tidy
 cmake --preset test -B build/tidy -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 run-clang-tidy-14 -p build/tidy -j "$(nproc)" -quiet -clang-tidy-binary clang-tidy-14 \
-  "$PWD/(coders|platform|front_end|tests|bench|fuzz|examples)/"
+  "$PWD/(coders|platform|front_end|md5b64sum|tests|bench|fuzz|examples)/"
 echo "clang-tidy: no findings"
