@@ -12,14 +12,15 @@ namespace {
 
 void WriteSum(TSumRun& Run, const std::string& Name, const TSumResult& Result) {
   if (Result.Error != 0) {
-    ReportError(QuoteName(Name) + ": " + OsErrorText(Result.Error));
+    ReportError(QuoteName(Name), OsErrorText(Result.Error));
     Run.Fail();
     return;
   }
   const TSumOptions& Options = Run.Options();
-  Run.Output().Write(FormatSumLine(DigestText(Result.Digest, Run.Form()), Name,
-                                   {Options.Tag, Options.Binary.value_or(false), !Options.Zero}));
-  Run.Output().EndLine(Options.Zero ? '\0' : '\n');
+  Run.Output().WriteLine(
+      FormatSumLine(DigestText(Result.Digest, Run.Form()), Name,
+                    {Options.Tag, Options.Binary.value_or(false), !Options.Zero}),
+      Options.Zero ? '\0' : '\n');
 }
 
 } // namespace

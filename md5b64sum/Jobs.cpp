@@ -63,6 +63,12 @@ void TSumJobs::Add(std::function<void()> Step) {
 }
 
 void TSumJobs::Add(const std::string& Name, std::function<void(const TSumResult&)> Step) {
+  Add(std::make_shared<const std::string>(Name), std::move(Step));
+}
+
+void TSumJobs::Add(std::shared_ptr<const std::string> SharedName,
+                   std::function<void(const TSumResult&)> Step) {
+  const std::string& Name = *SharedName;
   if (FThreads == 1 || Name == "-") {
     // Standard input is read in its turn, after everything before it has gone out.
     Drain();
@@ -72,7 +78,7 @@ void TSumJobs::Add(const std::string& Name, std::function<void(const TSumResult&
     return;
   }
   auto Work = std::make_shared<TWork>();
-  Work->Name = Name;
+  Work->Name = std::move(SharedName);
   {
     const std::lock_guard<std::mutex> Guard(FLock);
     if (FFailed) {
@@ -213,7 +219,7 @@ void TSumJobs::LaneWorker() {
     // Opens Work into a free lane; false when it must wait for a descriptor.
     const auto Open = [&](std::shared_ptr<TWork>& Work) {
       TOsInputFile File;
-      const int Error = OsOpenInputFile(Work->Name, File);
+      const int Error = OsOpenInputFile(*Work->Name, File);
       // Out of descriptors while this worker or another holds files: one of them will end.
       if (IsOutOfDescriptors(Error) && (Busy != 0 || WorkersHoldFiles()))
         return false;
@@ -337,7 +343,7 @@ void TSumJobs::Worker() {
     TSumResult Result;
     std::exception_ptr Failure;
     try {
-      Result.Error = Reader->Digest(Work->Name, Result.Digest, Result.Opened);
+      Result.Error = Reader->Digest(*Work->Name, Result.Digest, Result.Opened);
     } catch (...) {
       Failure = std::current_exception();
     }

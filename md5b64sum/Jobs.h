@@ -50,12 +50,14 @@ public:
   /// Adds a step that gets the digest of Name. Standard input ("-") is read on this thread
   /// once every step before it has run.
   void Add(const std::string& Name, std::function<void(const TSumResult&)> Step);
+  /// The same with the name shared rather than copied: a list's name may be very long.
+  void Add(std::shared_ptr<const std::string> Name, std::function<void(const TSumResult&)> Step);
   /// Runs every step added so far.
   void Drain();
 
 private:
   struct TWork {
-    std::string Name;
+    std::shared_ptr<const std::string> Name;
     TSumResult Result;
     bool Done = false;
     std::exception_ptr Failure;

@@ -39,6 +39,8 @@ std::string FormatSumLine(std::string_view Digest, std::string_view Name, const 
 
 std::string FormatCheckResultLine(std::string_view Name, std::string_view Result) {
   std::string Line;
+  // Room for the line's end too, which the output adds: a long name is not copied again.
+  Line.reserve(Name.size() + Result.size() + 4);
   if (Name.find('\n') != std::string_view::npos) {
     Line += EscapedLineMark;
     Line += EscapeName(Name);

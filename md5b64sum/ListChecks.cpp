@@ -22,15 +22,14 @@ std::string Counted(unsigned long long Count, std::string_view One, std::string_
 } // namespace
 
 void TListChecks::WriteCheckResult(const std::string& Name, std::string_view Result) {
-  FRun.Output().Write(FormatCheckResultLine(Name, Result));
-  FRun.Output().EndLine('\n');
+  FRun.Output().WriteLine(FormatCheckResultLine(Name, Result), '\n');
 }
 
 void TListChecks::CheckLine(const TCheckLine& Line, const TSumResult& Result, TListTotals& Totals) {
   if (Result.Error != 0) {
     if (FRun.Options().IgnoreMissing && !Result.Opened && Result.Error == ENOENT)
       return;
-    ReportError(QuoteName(Line.Name) + ": " + OsErrorText(Result.Error));
+    ReportError(QuoteName(Line.Name), OsErrorText(Result.Error));
     ++Totals.Unreadable;
     if (!FRun.Options().Status)
       WriteCheckResult(Line.Name, "FAILED open or read");
@@ -97,9 +96,10 @@ void TListChecks::CheckList(const std::string& ListName) {
     FRun.NoteName(Parsed->Name);
     // Shared, not copied: a name may be very long.
     auto Checked = std::make_shared<const TCheckLine>(std::move(*Parsed));
-    FRun.Jobs().Add(Checked->Name, [this, Totals, Checked](const TSumResult& Result) {
-      CheckLine(*Checked, Result, *Totals);
-    });
+    FRun.Jobs().Add(std::shared_ptr<const std::string>(Checked, &Checked->Name),
+                    [this, Totals, Checked](const TSumResult& Result) {
+                      CheckLine(*Checked, Result, *Totals);
+                    });
   }
   const int ReadError = Source.Error();
   OsCloseInputFile(File);

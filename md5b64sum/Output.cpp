@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <initializer_list>
 
 namespace md5b64 {
 
@@ -52,6 +53,22 @@ void TSumOutput::EndLine(char Delimiter) {
     WriteOut(FComplete);
 }
 
+void TSumOutput::WriteLine(std::string Line, char Delimiter) {
+  if (FError != 0)
+    return;
+  if (FBuffer.size() != FComplete || FBuffer.size() + Line.size() + 1 <= FCapacity) {
+    Write(Line);
+    EndLine(Delimiter);
+    return;
+  }
+  // Longer than the buffer: the lines before go out, then this one whole from where it is.
+  Flush();
+  if (FError != 0)
+    return;
+  Line += Delimiter;
+  FError = FKindError != 0 ? FKindError : OsWriteStdOut(Line.data(), Line.size());
+}
+
 void TSumOutput::Flush() noexcept {
   if (FComplete != 0)
     WriteOut(FComplete);
@@ -79,23 +96,42 @@ int TSumOutput::Close() noexcept {
   return FError != 0 ? FError : CloseError;
 }
 
-void ReportError(std::string_view Message) noexcept {
+namespace {
+
+// Writes "md5b64sum: " and the parts, then a line feed, to standard error, after the complete
+// lines standard output holds.
+void ReportParts(std::initializer_list<std::string_view> Parts) noexcept {
   if (Current != nullptr)
     Current->Flush();
   constexpr std::string_view Prefix = "md5b64sum: ";
+  std::size_t Size = Prefix.size() + 1;
+  for (const std::string_view Part : Parts)
+    Size += Part.size();
   // One write where it fits, so that the message is not split among other processes'.
   std::array<char, 1024> Line;
-  if (Prefix.size() + Message.size() < Line.size()) {
-    Prefix.copy(Line.data(), Prefix.size());
-    Message.copy(Line.data() + Prefix.size(), Message.size());
-    Line[Prefix.size() + Message.size()] = '\n';
-    static_cast<void>(OsWriteStdErr(Line.data(), Prefix.size() + Message.size() + 1));
+  if (Size <= Line.size()) {
+    std::size_t At = Prefix.copy(Line.data(), Prefix.size());
+    for (const std::string_view Part : Parts)
+      At += Part.copy(Line.data() + At, Part.size());
+    Line[At] = '\n';
+    static_cast<void>(OsWriteStdErr(Line.data(), Size));
     return;
   }
   // Nothing is left to tell a failure of standard error to.
   static_cast<void>(OsWriteStdErr(Prefix.data(), Prefix.size()));
-  static_cast<void>(OsWriteStdErr(Message.data(), Message.size()));
+  for (const std::string_view Part : Parts)
+    static_cast<void>(OsWriteStdErr(Part.data(), Part.size()));
   static_cast<void>(OsWriteStdErr("\n", 1));
+}
+
+} // namespace
+
+void ReportError(std::string_view Message) noexcept {
+  ReportParts({Message});
+}
+
+void ReportError(std::string_view Subject, std::string_view Text) noexcept {
+  ReportParts({Subject, ": ", Text});
 }
 
 } // namespace md5b64

@@ -24,6 +24,9 @@ public:
   void Write(std::string_view Text);
   /// Ends a line: writes Delimiter, and flushes on a terminal.
   void EndLine(char Delimiter);
+  /// Writes Line and Delimiter as one line, as Write and EndLine would; a line longer than
+  /// the buffer goes out from where it is, not copied into the buffer.
+  void WriteLine(std::string Line, char Delimiter);
   /// Writes the complete lines held.
   void Flush() noexcept;
   /// Writes the complete lines held (a line left unfinished is dropped) and closes standard
@@ -45,6 +48,9 @@ private:
 /// Writes "md5b64sum: ", Message and a line feed to standard error, after the complete
 /// lines standard output holds. Needs no memory of its own.
 void ReportError(std::string_view Message) noexcept;
+/// Writes "md5b64sum: Subject: Text" as ReportError does, without joining the parts first:
+/// the subject may be a very long name.
+void ReportError(std::string_view Subject, std::string_view Text) noexcept;
 
 } // namespace md5b64
 

@@ -329,6 +329,11 @@ def written_scenarios(unreadable):
         S([b"-c", b"--quiet", b"L"], {b"L": many + [untagged(b"a", good=False)]}, close_stdout=True),
         # Several at once.
         S([b"-c", b"L"], {b"L": many * 50 + [untagged(MISSING)] + many * 50}, jobs="4"),
+        # Names far longer than the output's buffer (and than a path may be), in each part of
+        # a run that writes them: the error, the result line and the list's own name.
+        S([b"-c", b"L"], {b"L": [untagged(b"n" * 100000), untagged(b"a"), tagged(b"\\" * 70000)]}),
+        S([b"-c", b"L"], {b"L": [untagged(b"n" * 100000, good=False), untagged(b"b")]}, jobs="2"),
+        S([b"-c", b"--quiet", b"L" * 5000]),
         S(list(FILES) + [MISSING, b"-"], jobs="3"),
     ]
     if unreadable:
