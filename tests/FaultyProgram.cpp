@@ -25,6 +25,7 @@
 // (the test build links it with --wrap=__imp_CloseHandle, the pointer the calls go through):
 //   close-fails      closing the standard output handle fails with ERROR_NETNAME_DELETED,
 //                    as a file on a network share whose held-back write fails there
+#include "ReplacedAllocator.h"
 #include "coders/CodingModules.h"
 #include "front_end/DigestPrinter.h"
 #include "platform/internal/OsConsole.h"
@@ -142,30 +143,9 @@ decltype(&CloseHandle) __wrap___imp_CloseHandle = &FaultyCloseHandle;
 }
 #endif
 
-void* operator new(std::size_t Size) {
-  if (AllocationsFail || FailsBeforeMain())
-    throw std::bad_alloc();
-  if (void* Block = std::malloc(Size == 0 ? 1 : Size))
-    return Block;
-  throw std::bad_alloc();
+bool md5b64::test::AllocationFails() noexcept {
+  return AllocationsFail || FailsBeforeMain();
 }
-
-// The replacements take their blocks from malloc, so free is the matching release; gcc
-// sees only the operator new at the call site where it inlines these.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* Block) noexcept {
-  std::free(Block);
-}
-
-void operator delete(void* Block, std::size_t) noexcept {
-  std::free(Block);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 

@@ -8,6 +8,7 @@
 //   MD5B64SUM_COUNT_TO=FILE      the number of allocations made is written to FILE at the end
 // Allocations are counted on every thread, so with several threads the Nth is not the same
 // one on every run.
+#include "../ReplacedAllocator.h"
 #include "md5b64sum/Program.h"
 
 #include <atomic>
@@ -26,32 +27,12 @@ bool FailFromThen = false;
 
 } // namespace
 
-void* operator new(std::size_t Size) {
-  if (Counting.load(std::memory_order_relaxed)) {
-    const unsigned long long Number = Allocations.fetch_add(1, std::memory_order_relaxed) + 1;
-    if (FailAt != 0 && (Number == FailAt || (FailFromThen && Number > FailAt)))
-      throw std::bad_alloc();
-  }
-  if (void* Block = std::malloc(Size == 0 ? 1 : Size))
-    return Block;
-  throw std::bad_alloc();
+bool md5b64::test::AllocationFails() noexcept {
+  if (!Counting.load(std::memory_order_relaxed))
+    return false;
+  const unsigned long long Number = Allocations.fetch_add(1, std::memory_order_relaxed) + 1;
+  return FailAt != 0 && (Number == FailAt || (FailFromThen && Number > FailAt));
 }
-
-// The replacement takes its blocks from malloc, so free is the matching release.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* Block) noexcept {
-  std::free(Block);
-}
-
-void operator delete(void* Block, std::size_t) noexcept {
-  std::free(Block);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 int main(int argc, char** argv) {
   if (const char* At = std::getenv("MD5B64SUM_FAIL_ALLOCATION"))
