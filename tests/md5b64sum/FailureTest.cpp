@@ -4,7 +4,7 @@
 // both outputs, few descriptors. Expected values come from GNU md5sum 9.1 run on the same
 // files (with --hex, or on lists of hexadecimal digests, where md5b64sum writes the same) and
 // from Python's hashlib.
-#include "../ProcessRunner.h"
+#include "ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -50,33 +50,8 @@ bool HasStrace() {
   return ::access("/usr/bin/strace", X_OK) == 0;
 }
 
-class SumFailureTest : public ::testing::Test {
+class SumFailureTest : public test::TSumProgramFixture {
 protected:
-  void SetUp() override {
-    char Template[] = "/tmp/md5b64sum-fail-XXXXXX";
-    ASSERT_NE(::mkdtemp(Template), nullptr);
-    FDir = Template;
-  }
-  void TearDown() override { std::filesystem::remove_all(FDir); }
-
-  void Write(const std::string& Name, const std::string& Bytes) const {
-    std::ofstream File(FDir + "/" + Name, std::ios::binary);
-    File << Bytes;
-    ASSERT_TRUE(File.good()) << Name;
-  }
-  // Runs Script under sh in the test's folder: $S is md5b64sum, $F the program with memory
-  // failing (tests/md5b64sum/FaultyProgram.cpp), "$@" the arguments.
-  TRunResult Shell(const std::string& Script, const std::vector<std::string>& Args = {},
-                   TStdOutTarget Target = TStdOutTarget::Pipe) const {
-    std::vector<std::string> All = {"-c",
-                                    "cd \"$1\" || exit 99; S=\"$2\"; F=\"$3\"; shift 3; " + Script,
-                                    "sh",
-                                    FDir,
-                                    MD5B64SUM_PROGRAM,
-                                    MD5B64SUM_FAULTY_PROGRAM};
-    All.insert(All.end(), Args.begin(), Args.end());
-    return RunProcess("/bin/sh", All, Target);
-  }
   // Files Name0..Name(Count-1) of a few bytes each, different in each.
   std::vector<std::string> Files(const std::string& Prefix, std::size_t Count) const {
     std::vector<std::string> Names;
@@ -86,8 +61,6 @@ protected:
     }
     return Names;
   }
-
-  std::string FDir;
 };
 
 // Whether Part is Whole up to the end of one of its lines.

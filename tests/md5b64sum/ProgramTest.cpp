@@ -3,7 +3,7 @@
 // status, for files, standard input, lists to check and failing outputs. Expected digests
 // and ETags are computed by Python's hashlib and base64 on the same files while the tests
 // run; the messages are GNU md5sum 9.1's, with the program's name.
-#include "../ProcessRunner.h"
+#include "ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,6 @@ namespace {
 using test::RunProcess;
 using test::TRunResult;
 using test::TStdOutTarget;
-
-const std::string Program = MD5B64SUM_PROGRAM;
 
 // A name made of a prefix and a number. Appending rather than writing "f" + std::to_string(N)
 // keeps g++ 12 at -O3 from a false -Wrestrict alarm on the inlined insert at the front.
@@ -77,29 +75,8 @@ std::vector<std::string> SplitLines(const std::string& Text) {
   return Lines;
 }
 
-class SumProgramTest : public ::testing::Test {
+class SumProgramTest : public test::TSumProgramFixture {
 protected:
-  void SetUp() override {
-    char Template[] = "/tmp/md5b64sum-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(Template), nullptr);
-    FDir = Template;
-  }
-  void TearDown() override { std::filesystem::remove_all(FDir); }
-
-  void Write(const std::string& Name, const std::string& Bytes) const {
-    std::ofstream File(FDir + "/" + Name, std::ios::binary);
-    File << Bytes;
-    ASSERT_TRUE(File.good()) << Name;
-  }
-
-  // Runs Script in the test's folder under sh, with $S the program and "$@" the arguments.
-  TRunResult Shell(const std::string& Script, const std::vector<std::string>& Args = {},
-                   TStdOutTarget Target = TStdOutTarget::Pipe) const {
-    std::vector<std::string> All = {"-c", "cd \"$1\" || exit 99; S=\"$2\"; shift 2; " + Script,
-                                    "sh", FDir, Program};
-    All.insert(All.end(), Args.begin(), Args.end());
-    return RunProcess("/bin/sh", All, Target);
-  }
   // Runs Script as Shell does and expects exactly Expected on standard output, nothing on
   // standard error, and status 0.
   void ExpectShellGives(const std::string& Script, const std::string& Expected) const {
@@ -137,8 +114,6 @@ protected:
   }
   std::string B64(const std::string& Name) const { return Each("b64", {Name})[0]; }
   std::string Hex(const std::string& Name) const { return Each("hex", {Name})[0]; }
-
-  std::string FDir;
 };
 
 // Sizes around MD5's 64-byte block, its 56-byte padding limit and the 128 KiB read buffer.
