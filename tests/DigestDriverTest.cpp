@@ -97,8 +97,11 @@ std::vector<TCuts> CutsOf(std::size_t Size, std::span<const std::size_t> Steps) 
 
 std::string Describe(const TCuts& Cuts) {
   std::string Text = "cut at";
-  for (std::size_t I = 0; I < Cuts.size() && I < 4; ++I)
-    Text += " " + std::to_string(Cuts[I]);
+  // Appended in two steps: g++ 12 at -O3 takes " " + std::to_string(...) for an overlap.
+  for (std::size_t I = 0; I < Cuts.size() && I < 4; ++I) {
+    Text += ' ';
+    Text += std::to_string(Cuts[I]);
+  }
   return Cuts.size() > 4 ? Text + " ..." : Text;
 }
 
