@@ -380,21 +380,27 @@ TEST(FastPathTest, NextDataOfEitherKindOfEntry) {
   EXPECT_EQ(Coder.OutputQueue().Count(), 0U);
 }
 
-TEST(FastPathTest, PiecesWithAndWithoutRoomMakeTheSameEntry) {
+// Each piece becomes one entry of its own, whatever bytes it holds (";", NUL, CR LF) and
+// whether or not a line break follows it; the output count adds what each entry carries.
+TEST(FastPathTest, EachPieceMakesOneEntryWithItsBreakAndCountsItsBytes) {
   std::mt19937 Random(3);
-  for (int Round = 0; Round < 50; ++Round) {
-    std::string Piece = RandomBytes(Random, Random() % 40);
-    std::string Tight = Piece;
-    Tight.shrink_to_fit();
-    TEmittingCoder Coder;
-    Coder.SetAppendLineBreak(Round % 2 == 1);
-    Coder.Emit(Tight);
-    Coder.Emit(Piece + "xyz");
-    const std::string Break = Round % 2 == 1 ? "\r\n" : "";
-    ASSERT_EQ(Coder.OutputQueue().Count(), 2U);
-    EXPECT_EQ(Coder.OutputQueue().Strings(0), "0;" + Piece + Break);
-    EXPECT_EQ(Coder.OutputQueue().Strings(1), "0;" + Piece + "xyz" + Break);
+  TEmittingCoder Coder;
+  std::vector<std::string> Expected;
+  std::uint64_t Bytes = 0;
+  for (int Round = 0; Round < 60; ++Round) {
+    const std::string Piece = Round % 10 == 0 ? std::string() : RandomBytes(Random, Random() % 40);
+    const bool Break = Round % 3 == 1;
+    Coder.SetAppendLineBreak(Break);
+    Coder.Emit(Piece);
+    Expected.push_back("0;" + Piece);
+    if (Break)
+      Expected.back() += "\r\n";
+    Bytes += Piece.size() + (Break ? 2 : 0);
   }
+  ASSERT_EQ(Coder.OutputQueue().Count(), Expected.size());
+  for (std::size_t Index = 0; Index < Expected.size(); ++Index)
+    EXPECT_EQ(Coder.OutputQueue().Strings(Index), Expected[Index]) << Index;
+  EXPECT_EQ(Coder.OutputCount().Value(), Bytes);
 }
 
 } // namespace

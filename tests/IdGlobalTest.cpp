@@ -40,9 +40,17 @@ TEST(IdGlobalTest, SplitHead) {
   EXPECT_EQ(Text, "\0\r\n;"s);
 }
 
-TEST(IdGlobalTest, SearchTextIsChosenAtStartUp) {
+// "\x83\x5C" is one character in a double-byte code page such as 932 (Shift-JIS), whose
+// second byte is a backslash, and two characters in any other. The start-up chooses the
+// search, and SplitHead goes through it: only in a double-byte code page is the first
+// backslash not found. (WindowsCodePage932Test runs the double-byte side.)
+TEST(IdGlobalTest, StartUpChoosesTheSearchOfTheCodePage) {
   InitializeIdGlobal();
-  EXPECT_EQ(SearchText, OsHasLeadBytes() ? &MultiByteSearchText : &PlainSearchText);
+  const bool DoubleByte = OsHasLeadBytes();
+  EXPECT_EQ(SearchText("\\", "a\x83\\b\\"), DoubleByte ? 5U : 3U);
+  std::string Text = "a\x83\\b\\c";
+  EXPECT_EQ(SplitHead(Text, "\\"), DoubleByte ? "a\x83\\b" : "a\x83");
+  EXPECT_EQ(Text, DoubleByte ? "c" : "b\\c");
 }
 
 TEST(IdGlobalTest, RotateLeft32TakesTheCountModulo32) {

@@ -2,6 +2,7 @@
 // The Windows side of the platform layer: the ANSI code page's lead bytes as the splitting
 // and the search see them, and what the program knows of its own image and path.
 #include "platform/CodePage.h"
+#include "platform/IdGlobal.h"
 #include "platform/internal/CommandLine.h"
 #include "platform/internal/OsCodePage.h"
 #include "platform/internal/OsProcess.h"
@@ -63,6 +64,14 @@ TEST_F(WindowsCodePage1252Test, SearchFindsEveryByte) {
 
 TEST_F(WindowsCodePage932Test, SearchNeverMatchesOnATrailByte) {
   EXPECT_EQ(AnsiPos("\\", TextWithTrailBackslash), 5U);
+}
+
+TEST_F(WindowsCodePage932Test, StartUpChoosesTheSearchThatSkipsTrailBytes) {
+  InitializeIdGlobal();
+  EXPECT_EQ(SearchText("\\", TextWithTrailBackslash), 5U);
+  std::string Text = TextWithTrailBackslash + "c";
+  EXPECT_EQ(SplitHead(Text, "\\"), "a\x83\\b");
+  EXPECT_EQ(Text, "c");
 }
 
 TEST(WindowsProcessTest, ModuleFileNameIsTheProgramsFileWithoutItsFolder) {
