@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The plain lane kernel, one message after the other, and the padding every path shares.
 #include "coders/internal/Md5Lanes.h"
-#include "coders/internal/MdCompress.h"
 #include "coders/internal/MdCollector.h"
+#include "coders/internal/MdCompress.h"
 
 #include <cstring>
 
