@@ -21,7 +21,6 @@ namespace {
 
 using test::FeedDigest;
 using test::FreshDigest;
-using test::PatternBytes;
 
 struct TMd2Traits {
   using TCoder = TIdCoderMD2;

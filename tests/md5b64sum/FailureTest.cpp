@@ -23,7 +23,6 @@
 namespace md5b64 {
 namespace {
 
-using test::RunProcess;
 using test::TRunResult;
 using test::TStdOutTarget;
 
