@@ -70,6 +70,14 @@ std::string Base64Encode(std::string_view Text, const TBase64Options& Form) {
 
 std::size_t Base64EncodeInto(std::span<const std::uint8_t> Bytes, std::span<char> Out,
                              const TBase64Options& Form) {
+  // One short line, as for a digest: coded here, without a call.
+  if (Form.LineLength == 0 && Bytes.size() < internal::Base64ShortBytes) {
+    const std::size_t Size = EncodedSizeOrNone(Bytes.size(), Form);
+    if (Size > Out.size())
+      Raise(TCodingResult{TCodingError::BufferTooSmall, Size, 0});
+    internal::Base64EncodeShortLine(CodecOf(Form), Bytes.data(), Bytes.size(), Out.data());
+    return Size;
+  }
   const TCodingResult Result = TryBase64EncodeInto(Bytes, Out, Form);
   if (!Result)
     Raise(Result);

@@ -77,8 +77,8 @@ std::int32_t BytesToEncode(std::int64_t Size, std::int64_t Position, std::int32_
 
 std::size_t internal::DecodeAllGroups(const TIdDecodeTable& Table, char Fill, std::string_view In,
                                       std::uint8_t* Out, bool Bulk) {
-  const TCodingResult Result = Base64DecodeCore(
-      In, Out, In.size() / 4 * 3, ClassicCodec(Table, Fill, Bulk), TBase64Policy::Classic);
+  const TCodingResult Result =
+      Base64DecodeClassic(In, Out, In.size() / 4 * 3, ClassicCodec(Table, Fill, Bulk));
   if (!Result)
     RaiseClassic(Result, In);
   return Result.Size;
@@ -126,7 +126,7 @@ std::string TIdEncoder3to4::EncodeBytes(const unsigned char* In, std::size_t Siz
     internal::TBase64Codec Codec;
     Codec.Chars = FCodingTable.data();
     Codec.Pad = FFillChar;
-    internal::Base64EncodeCore(Codec, In, Size, Result.data(), Result.size());
+    internal::Base64EncodeLine(Codec, In, Size, Result.data());
     return Result;
   }
   // A shorter table: every look-up checked.
@@ -143,9 +143,8 @@ std::array<std::uint8_t, 3> TIdDecoder4to3::DecodeGroup(char C1, char C2, char C
   const char Group[4] = {C1, C2, C3, C4};
   const std::string_view Text(Group, 4);
   std::array<std::uint8_t, 3> Bytes;
-  const TCodingResult Result = internal::Base64DecodeCore(
-      Text, Bytes.data(), Bytes.size(), ClassicCodec(FDecodeTable, FFillChar, false),
-      internal::TBase64Policy::Classic);
+  const TCodingResult Result = internal::Base64DecodeClassic(
+      Text, Bytes.data(), Bytes.size(), ClassicCodec(FDecodeTable, FFillChar, false));
   if (!Result)
     RaiseClassic(Result, Text);
   return Bytes;
