@@ -156,9 +156,13 @@ void TIdDecoder4to3::DecodeToStream(std::string_view In, TStream& Dest) {
   if (Groups > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) / 3)
     throw ERangeError();
   std::string Bytes(3 * Groups, '\0');
-  const std::size_t Count = internal::DecodeAllGroups(
-      FDecodeTable, FFillChar, In, reinterpret_cast<std::uint8_t*>(Bytes.data()), true);
-  Dest.WriteBuffer(Bytes.data(), static_cast<std::int32_t>(Count));
+  // Straight to the core: a call less for each digest decoded.
+  const TCodingResult Result =
+      internal::Base64DecodeClassic(In, reinterpret_cast<std::uint8_t*>(Bytes.data()), Bytes.size(),
+                                    ClassicCodec(FDecodeTable, FFillChar, true));
+  if (!Result)
+    RaiseClassic(Result, In);
+  Dest.WriteBuffer(Bytes.data(), static_cast<std::int32_t>(Result.Size));
 }
 
 void TIdDecoder4to3::BuildDecodeTable(std::string_view Alphabet, TIdDecodeTable& Table) {

@@ -235,8 +235,9 @@ inline TCodingResult Base64DecodeClassicGroup(const std::uint8_t* Table, char Pa
 
 /// The classic policy of Base64DecodeCore, inline so that the classic door decodes a digest
 /// without a call more than before.
-inline TCodingResult Base64DecodeClassic(std::string_view In, std::uint8_t* Out, std::size_t Room,
-                                         const TBase64Codec& Codec) noexcept {
+[[gnu::always_inline]] inline TCodingResult
+Base64DecodeClassic(std::string_view In, std::uint8_t* Out, std::size_t Room,
+                    const TBase64Codec& Codec) noexcept {
   if (Room / 3 < In.size() / 4)
     return TCodingResult{TCodingError::BufferTooSmall, In.size() / 4 * 3, 0};
   const std::uint8_t* Table = Codec.Reverse;
