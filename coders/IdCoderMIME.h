@@ -5,6 +5,7 @@
 
 #include "md5b64/Export.h"
 
+#include "coders/Base64Alphabets.h"
 #include "coders/IdCoder3to4.h"
 #include "platform/FixedText.h"
 
@@ -14,8 +15,7 @@
 namespace md5b64 {
 
 /// The 64 characters of the MIME alphabet.
-inline constexpr std::string_view MimeAlphabetChars =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+inline constexpr std::string_view MimeAlphabetChars = Base64StandardChars;
 
 /// The process-wide MIME alphabet; emptied by the module's shutdown step. Held in place and
 /// set at compile time, so that nothing is allocated before main.

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Every Base64 form on arbitrary bytes and texts, against plain formulations written here:
-// an encoder that takes the bits six at a time and breaks the lines afterwards, the
-// "forgiving-base64 decode" algorithm step by step, and strict decoding as "the text the
-// encoder writes for the bytes the forgiving decoder finds".
+// Every Base64 form on arbitrary bytes and texts, against the plain formulations of
+// Base64Reference.h.
+#include "Base64Reference.h"
 #include "FuzzCheck.h"
 #include "coders/Base64.h"
 
@@ -18,86 +17,7 @@
 namespace {
 
 using namespace md5b64;
-using TBytes = std::vector<std::uint8_t>;
-
-std::string_view CharsOf(TBase64Alphabet Alphabet) {
-  return Alphabet == TBase64Alphabet::Url
-             ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
-             : "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-}
-
-std::string ReferenceEncode(const TBytes& Bytes, const TBase64Options& Form) {
-  const std::string_view Chars = CharsOf(Form.Alphabet);
-  std::string Line;
-  std::uint32_t Bits = 0;
-  int Held = 0;
-  for (const std::uint8_t Byte : Bytes) {
-    Bits = (Bits << 8) | Byte;
-    Held += 8;
-    while (Held >= 6) {
-      Held -= 6;
-      Line.push_back(Chars[(Bits >> Held) & 63U]);
-    }
-  }
-  if (Held > 0)
-    Line.push_back(Chars[(Bits << (6 - Held)) & 63U]);
-  while (Form.Padding && Line.size() % 4 != 0)
-    Line.push_back('=');
-  if (Form.LineLength == 0)
-    return Line;
-  std::string Text;
-  for (std::size_t At = 0; At < Line.size(); At += Form.LineLength) {
-    if (At != 0)
-      Text += "\r\n";
-    Text += Line.substr(At, Form.LineLength);
-  }
-  return Text;
-}
-
-bool IsWhitespace(char C) {
-  return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\f';
-}
-
-// WHATWG's forgiving-base64 decode, step by step.
-std::optional<TBytes> ReferenceForgiving(std::string_view Text, TBase64Alphabet Alphabet) {
-  std::string Data;
-  for (const char C : Text)
-    if (!IsWhitespace(C))
-      Data.push_back(C);
-  if (Data.size() % 4 == 0 && !Data.empty() && Data.back() == '=') {
-    Data.pop_back();
-    if (!Data.empty() && Data.back() == '=')
-      Data.pop_back();
-  }
-  if (Data.size() % 4 == 1)
-    return std::nullopt;
-  const std::string_view Chars = CharsOf(Alphabet);
-  TBytes Bytes;
-  std::uint32_t Bits = 0;
-  int Held = 0;
-  for (const char C : Data) {
-    const std::size_t Value = Chars.find(C);
-    if (Value == std::string_view::npos)
-      return std::nullopt;
-    Bits = (Bits << 6) | static_cast<std::uint32_t>(Value);
-    Held += 6;
-    if (Held >= 8) {
-      Held -= 8;
-      Bytes.push_back(static_cast<std::uint8_t>(Bits >> Held));
-    }
-  }
-  return Bytes;
-}
-
-std::optional<TBytes> ReferenceStrict(std::string_view Text, const TBase64Options& Form) {
-  for (const char C : Text)
-    if (C == ' ' || C == '\t' || C == '\f')
-      return std::nullopt;
-  std::optional<TBytes> Bytes = ReferenceForgiving(Text, Form.Alphabet);
-  if (!Bytes || ReferenceEncode(*Bytes, Form) != Text)
-    return std::nullopt;
-  return Bytes;
-}
+using namespace md5b64::fuzz;
 
 // A fault must stand where its kind says: on a character that is not in the alphabet, on a
 // pad or a character after the pads, at the end for a truncated text.

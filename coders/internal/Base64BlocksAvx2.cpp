@@ -2,12 +2,14 @@
 // Base64BlocksAvx2: the AVX2 kernels of the bulk Base64 coding, 24 bytes or 32 characters a
 // round. This file alone is built for AVX2; the dispatch calls it only where the processor
 // has it.
+#include "coders/Base64Alphabets.h"
 #include "coders/internal/Base64Blocks.h"
 #include "coders/internal/Base64Kernels.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <immintrin.h>
+#include <string_view>
 
 // Built with AVX2 instructions throughout, this file includes nothing with inline functions
 // of its own that another file could also use: the linker would be free to keep this file's
@@ -88,7 +90,7 @@ struct TEncodeKernel : TEncodeRounds<TEncodeKernel> {
 };
 
 // The 62 characters that both known alphabets, and others, start with.
-constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+const char* const Letters = Base64StandardChars.data();
 
 // A table whose first 62 characters are Letters, whatever its last two: each value becomes
 // its character by adding the offset of its range, found with one shuffle instead of four.
@@ -271,7 +273,7 @@ constexpr unsigned OffsetPlace(unsigned Code, unsigned char Odd) {
   return (Code >> 4) | (Code == Odd ? 8U : 0U);
 }
 
-constexpr TNibbleTables MakeNibbleTables(const char (&Alphabet)[65], unsigned char Odd) {
+constexpr TNibbleTables MakeNibbleTables(std::string_view Alphabet, unsigned char Odd) {
   TNibbleTables Tables;
   Tables.Odd = Odd;
   for (auto& Entry : Tables.Reverse)
@@ -314,10 +316,8 @@ constexpr TNibbleTables MakeNibbleTables(const char (&Alphabet)[65], unsigned ch
   return Tables;
 }
 
-constexpr TNibbleTables StandardNibbles =
-    MakeNibbleTables("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/", '/');
-constexpr TNibbleTables UrlNibbles =
-    MakeNibbleTables("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_", '_');
+constexpr TNibbleTables StandardNibbles = MakeNibbleTables(Base64StandardChars, '/');
+constexpr TNibbleTables UrlNibbles = MakeNibbleTables(Base64UrlChars, '_');
 static_assert(StandardNibbles.Ok && UrlNibbles.Ok);
 
 __m256i Broadcast(const TNibbles& Nibbles) noexcept {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The group loop of TIdDecoder4to3::DecodeToStream, with the bulk path for plain groups on or
-// off, so that the two can be compared.
+// The classic door's group loop (the Base64 core's classic policy) with its errors, and with
+// the bulk path for plain groups on or off, so that the two can be compared.
 #ifndef MD5B64_CODERS_INTERNAL_DECODE4TO3_H
 #define MD5B64_CODERS_INTERNAL_DECODE4TO3_H
 
