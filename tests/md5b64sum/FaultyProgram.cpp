@@ -8,7 +8,7 @@
 //   MD5B64SUM_COUNT_TO=FILE      the number of allocations made is written to FILE at the end
 // Allocations are counted on every thread, so with several threads the Nth is not the same
 // one on every run.
-#include "../ReplacedAllocator.h"
+#include "ReplacedAllocator.h"
 #include "md5b64sum/Program.h"
 
 #include <atomic>

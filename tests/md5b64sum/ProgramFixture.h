@@ -4,7 +4,7 @@
 #ifndef MD5B64_TESTS_MD5B64SUM_PROGRAMFIXTURE_H
 #define MD5B64_TESTS_MD5B64SUM_PROGRAMFIXTURE_H
 
-#include "../ProcessRunner.h"
+#include "ProcessRunner.h"
 
 #include <gtest/gtest.h>
 
