@@ -80,4 +80,8 @@ std::string ParamStr(int Index) {
   return OsParamStr(Index, ProgramArguments);
 }
 
+bool ParamIsExact(int Index) {
+  return OsParamIsExact(Index, ProgramArguments);
+}
+
 } // namespace md5b64

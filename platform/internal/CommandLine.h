@@ -30,6 +30,10 @@ MD5B64_API void SetProgramArguments(int ArgCount, char** Args) noexcept;
 /// The bytes are those the platform delivers, with no conversion.
 MD5B64_API std::string ParamStr(int Index);
 
+/// False when ParamStr(Index) is not the argument as typed, only a stand-in for it (on
+/// Windows: a character that the ANSI code page cannot hold).
+MD5B64_API bool ParamIsExact(int Index);
+
 } // namespace md5b64
 
 #endif
