@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace md5b64 {
 
@@ -21,6 +22,21 @@ namespace md5b64 {
 /// split. The line ends at its first zero byte.
 MD5B64_API std::string GetParamFromCommandLine(std::string_view CommandLine, int Index,
                                                TLeadBytePredicate IsLeadByte);
+
+/// One argument split by SplitRuntimeCommandLine.
+struct TSplitArgument {
+  std::string Text;
+  /// A '*' or '?' stood outside double quotes: the argument is a wildcard pattern.
+  bool Pattern = false;
+};
+
+/// The arguments after the program's name in a one-string command line, split by the rules
+/// of the Microsoft C runtime: spaces and tabs separate; double quotes group, and "" inside
+/// them is a quote; 2n backslashes before a quote give n and the quote groups, 2n+1 give n
+/// and a quote; other backslashes are plain. The program's name runs to the first space or
+/// tab, or between quotes when it opens with one. Works on UTF-8 as well as on any
+/// single-byte text.
+MD5B64_API std::vector<TSplitArgument> SplitRuntimeCommandLine(std::string_view CommandLine);
 
 /// Keeps the arguments as main received them (argv). Where the platform hands over one
 /// string instead, ParamStr splits that string and the kept arguments are not used.
