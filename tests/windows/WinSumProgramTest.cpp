@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,7 +67,9 @@ public:
 
   void Write(const std::string& Name, const std::string& Bytes) {
     // Through the wide call: the C++ streams of MinGW open names in the ANSI code page.
-    const std::wstring Path = (FFolder / std::filesystem::path(WideText(Name))).wstring();
+    // "\\?\" lifts the length limit: some names make paths longer than MAX_PATH.
+    const std::wstring Path =
+        L"\\\\?\\" + (FFolder / std::filesystem::path(WideText(Name))).make_preferred().wstring();
     const HANDLE File = CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(File, INVALID_HANDLE_VALUE) << Name;
@@ -98,9 +101,11 @@ template <unsigned CodePage> void ExpectEveryNameDigested(TSumFolderTest<CodePag
     Arguments += std::string(" \"") + File.Name + "\"";
     Expected += Line(File);
   }
-  const TWinRunResult Run = Test.Run(Arguments + " missing-нет.txt");
+  // Full-width hyphens are no option.
+  const TWinRunResult Run = Test.Run(Arguments + " missing-нет.txt －－version");
   EXPECT_EQ(Run.StdOut, Expected);
-  EXPECT_EQ(Run.StdErr, "md5b64sum: missing-нет.txt: No such file or directory\n");
+  EXPECT_EQ(Run.StdErr, "md5b64sum: missing-нет.txt: No such file or directory\n"
+                        "md5b64sum: －－version: No such file or directory\n");
   EXPECT_EQ(Run.ExitStatus, 1U);
 }
 
@@ -198,6 +203,28 @@ std::string SystemText(DWORD Error) {
   while (!Message.empty() && std::string_view(". \r\n").find(Message.back()) != std::string::npos)
     Message.pop_back();
   return Message;
+}
+
+TEST_F(WindowsSumProgramTest, ReadsAPathLongerThanMaxPath) {
+  // Five folders of 60 characters: 313 characters from the test's folder, more in full.
+  // (wine does not hold paths to MAX_PATH, so there this shows only that the path works;
+  // on Windows it needs the "\\\\?\\" the program adds.)
+  const std::string Folder(60, 'd');
+  std::string Name;
+  for (int Level = 0; Level < 5; ++Level) {
+    Name += Folder + "/";
+    const std::wstring Path =
+        L"\\\\?\\" + (FFolder / std::filesystem::path(WideText(Name))).make_preferred().wstring();
+    ASSERT_TRUE(CreateDirectoryW(Path.c_str(), nullptr)) << GetLastError();
+  }
+  Name += "long.txt";
+  Write(Name, "content of " + Name + "\r\n\x1A");
+  std::string Typed = Name;
+  std::replace(Typed.begin(), Typed.end(), '/', '\\');
+  const TWinRunResult Result = Run(Typed);
+  EXPECT_EQ(Result.StdOut, "x0f1k1tqyxyb7s5MXw6U1Q==  " + Name + "\n");
+  EXPECT_EQ(Result.StdErr, "");
+  EXPECT_EQ(Result.ExitStatus, 0U);
 }
 
 TEST_F(WindowsSumProgramTest, FailedWriteIsReportedInTheSystemsWords) {
