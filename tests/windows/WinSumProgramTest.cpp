@@ -208,7 +208,7 @@ std::string SystemText(DWORD Error) {
 TEST_F(WindowsSumProgramTest, ReadsAPathLongerThanMaxPath) {
   // Five folders of 60 characters: 313 characters from the test's folder, more in full.
   // (wine does not hold paths to MAX_PATH, so there this shows only that the path works;
-  // on Windows it needs the "\\\\?\\" the program adds.)
+  // on Windows it needs the \\?\ prefix the program adds.)
   const std::string Folder(60, 'd');
   std::string Name;
   for (int Level = 0; Level < 5; ++Level) {
