@@ -51,12 +51,12 @@ std::string OsOutputErrorText(int Error);
 /// Returns 0 or the system's error number, as OsWriteStd does.
 int OsWriteStdText(TOsStdStream Stream, const char* Data, std::size_t Count) noexcept;
 
+#ifdef _WIN32
 /// True where a backslash separates folders in a name (Windows), so that names are
 /// written with '/' instead: a backslash in a line would have to be escaped.
+inline constexpr bool OsBackslashSeparates = true;
 /// True where lists written by the system's editors may open with a byte-order mark
 /// (Windows: Notepad's UTF-8, PowerShell 5's UTF-16).
-#ifdef _WIN32
-inline constexpr bool OsBackslashSeparates = true;
 inline constexpr bool OsListsMayHaveByteOrderMark = true;
 #else
 inline constexpr bool OsBackslashSeparates = false;
@@ -64,7 +64,8 @@ inline constexpr bool OsListsMayHaveByteOrderMark = false;
 #endif
 
 // The same on every system: descriptor 0 is standard input for the POSIX calls and for the
-// C runtime's alike, and both take their error texts from strerror.
+// C runtime's alike, and both take their error texts from strerror (the errors of files
+// are C runtime numbers on Windows too).
 
 /// Standard input, already open.
 inline TOsInputFile OsStdInFile() noexcept {
