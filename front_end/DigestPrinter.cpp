@@ -4,6 +4,7 @@
 #include "coders/CodingModules.h"
 #include "platform/CodePage.h"
 #include "platform/IdGlobal.h"
+#include "platform/SysUtils.h"
 #include "platform/internal/CommandLine.h"
 #include "platform/internal/Console.h"
 #include "platform/internal/Runtime.h"
@@ -87,7 +88,13 @@ int RunDigestPrinter(int ArgCount, char** Args, std::span<const TModuleStep> Mod
   // The program is built as a console program, so the runtime reports failures on standard
   // output rather than in a window.
   SetProgramArguments(ArgCount, Args);
-  return RunConsoleProgram(Modules, [&Factory] { PrintDigest(ParamStr(1), Factory); });
+  return RunConsoleProgram(Modules, [&Factory] {
+    // A character the code page cannot hold arrives as '?' or a look-alike: digesting that
+    // would report a wrong digest as a success.
+    if (!ParamIsExact(1))
+      throw Exception("The argument holds a character that the ANSI code page cannot represent");
+    PrintDigest(ParamStr(1), Factory);
+  });
 }
 
 } // namespace md5b64

@@ -12,13 +12,14 @@ namespace {
 
 void WriteSum(TSumRun& Run, const std::string& Name, const TSumResult& Result) {
   if (Result.Error != 0) {
-    ReportError(QuoteName(Name), OsErrorText(Result.Error));
+    ReportError(ShowName(Name), OsErrorText(Result.Error));
     Run.Fail();
     return;
   }
   const TSumOptions& Options = Run.Options();
   Run.Output().WriteLine(
-      FormatSumLine(DigestText(Result.Digest, Run.Form()), Name,
+      FormatSumLine(DigestText(Result.Digest, Run.Form()),
+                    OsBackslashSeparates ? SlashedName(Name) : Name,
                     {Options.Tag, Options.Binary.value_or(false), !Options.Zero}),
       Options.Zero ? '\0' : '\n');
 }

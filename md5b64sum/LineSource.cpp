@@ -3,8 +3,23 @@
 #include "md5b64sum/LineSource.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace md5b64 {
+
+bool TLineSource::SkipByteOrderMark() noexcept {
+  // The first read holds the whole mark, unless the list is shorter.
+  const std::string_view Start(FBuffer.data(), FFill);
+  if (Start.starts_with("\xFF\xFE") || Start.starts_with("\xFE\xFF")) {
+    FUtf16 = true;
+    FEnd = true;
+    FFill = 0;
+    return false;
+  }
+  if (Start.starts_with("\xEF\xBB\xBF"))
+    FPos = 3;
+  return true;
+}
 
 std::optional<std::string> TLineSource::Next() {
   std::string Line;
@@ -20,6 +35,9 @@ std::optional<std::string> TLineSource::Next() {
         FEnd = true;
         break;
       }
+      if (!FStarted && OsListsMayHaveByteOrderMark && !SkipByteOrderMark())
+        break;
+      FStarted = true;
     }
     const char* Start = FBuffer.data() + FPos;
     const char* Stop = FBuffer.data() + FFill;

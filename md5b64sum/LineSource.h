@@ -21,13 +21,21 @@ public:
   std::optional<std::string> Next();
   /// 0, or the error number of the read that failed.
   int Error() const noexcept { return FError; }
+  /// True when the list opened with a UTF-16 byte-order mark (only looked for where
+  /// OsListsMayHaveByteOrderMark); it then gives no lines. A UTF-8 mark is skipped.
+  bool Utf16() const noexcept { return FUtf16; }
 
 private:
+  /// Looks at the list's first read: skips a UTF-8 mark; false at a UTF-16 one.
+  bool SkipByteOrderMark() noexcept;
+
   TOsInputFile FFile;
   std::vector<char> FBuffer;
   std::size_t FPos = 0;
   std::size_t FFill = 0;
   bool FEnd = false;
+  bool FStarted = false;
+  bool FUtf16 = false;
   int FError = 0;
 };
 

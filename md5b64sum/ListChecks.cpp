@@ -29,7 +29,7 @@ void TListChecks::CheckLine(const TCheckLine& Line, const TSumResult& Result, TL
   if (Result.Error != 0) {
     if (FRun.Options().IgnoreMissing && !Result.Opened && Result.Error == ENOENT)
       return;
-    ReportError(QuoteName(Line.Name), OsErrorText(Result.Error));
+    ReportError(ShowName(Line.Name), OsErrorText(Result.Error));
     ++Totals.Unreadable;
     if (!FRun.Options().Status)
       WriteCheckResult(Line.Name, "FAILED open or read");
@@ -57,7 +57,7 @@ std::optional<std::string> TListChecks::NextLine(TLineSource& Source) {
 void TListChecks::CheckList(const std::string& ListName) {
   const bool IsStdIn = ListName == "-";
   FRun.NoteName(ListName);
-  const std::string Shown = IsStdIn ? QuoteName("standard input") : QuoteName(ListName);
+  const std::string Shown = IsStdIn ? ShowName("standard input") : ShowName(ListName);
   TOsInputFile File = OsStdInFile();
   if (IsStdIn) {
     // Files named before may be standard input too: they are read first.
@@ -102,8 +102,14 @@ void TListChecks::CheckList(const std::string& ListName) {
                     });
   }
   const int ReadError = Source.Error();
+  const bool Utf16 = Source.Utf16();
   OsCloseInputFile(File);
-  FRun.Jobs().Add([this, Shown, Totals, ReadError] {
+  FRun.Jobs().Add([this, Shown, Totals, ReadError, Utf16] {
+    if (Utf16) {
+      ReportError(Shown + ": a UTF-16 list (it opens with a byte-order mark); save it as UTF-8");
+      FRun.Fail();
+      return;
+    }
     if (ReadError != 0) {
       ReportError(Shown + ": " + OsErrorText(ReadError));
       FRun.Fail();

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "md5b64sum/Names.h"
 
+#include "platform/internal/OsFiles.h"
+
+#include <algorithm>
+
 namespace md5b64 {
 
 bool NameNeedsEscape(std::string_view Name) noexcept {
@@ -151,6 +155,33 @@ std::string QuoteName(std::string_view Name) {
     }
   }
   Text += '\'';
+  return Text;
+}
+
+std::string QuoteNameForCmd(std::string_view Name) {
+  const bool Control = std::any_of(Name.begin(), Name.end(), [](char Character) {
+    const auto Byte = static_cast<unsigned char>(Character);
+    return Byte < 0x20 || Byte == 0x7F;
+  });
+  if (Control)
+    return QuoteName(Name);
+  if (!Name.empty() && Name.find_first_of(" &()[]{}^=;!'+,`~%") == std::string_view::npos)
+    return std::string(Name);
+  std::string Text;
+  Text.reserve(Name.size() + 2);
+  Text += '"';
+  Text += Name;
+  Text += '"';
+  return Text;
+}
+
+std::string ShowName(std::string_view Name) {
+  return OsBackslashSeparates ? QuoteNameForCmd(Name) : QuoteName(Name);
+}
+
+std::string SlashedName(std::string_view Name) {
+  std::string Text(Name);
+  std::replace(Text.begin(), Text.end(), '\\', '/');
   return Text;
 }
 

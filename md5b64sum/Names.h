@@ -25,6 +25,14 @@ bool UnescapeNameInPlace(std::string& Text);
 /// shell quotes, with $'...' for the bytes that are not printable ASCII. A colon is quoted
 /// too, since messages use it as a separator.
 std::string QuoteName(std::string_view Name);
+/// Name as a message shows it on Windows: as typed, in double quotes when it is empty or
+/// holds a space or a character that cmd.exe reads as something else; a name with a
+/// control character, which Windows names cannot hold, is quoted as QuoteName does.
+std::string QuoteNameForCmd(std::string_view Name);
+/// The quoting of this system: QuoteNameForCmd on Windows, else QuoteName.
+std::string ShowName(std::string_view Name);
+/// Name with every backslash turned into '/', as names are written on Windows.
+std::string SlashedName(std::string_view Name);
 
 } // namespace md5b64
 

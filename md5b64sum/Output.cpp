@@ -2,6 +2,7 @@
 #include "md5b64sum/Output.h"
 
 #include "platform/internal/OsConsole.h"
+#include "platform/internal/OsFiles.h"
 
 #include <array>
 #include <cerrno>
@@ -66,7 +67,8 @@ void TSumOutput::WriteLine(std::string Line, char Delimiter) {
   if (FError != 0)
     return;
   Line += Delimiter;
-  FError = FKindError != 0 ? FKindError : OsWriteStdOut(Line.data(), Line.size());
+  FError =
+      FKindError != 0 ? FKindError : OsWriteStdText(TOsStdStream::Output, Line.data(), Line.size());
 }
 
 void TSumOutput::Flush() noexcept {
@@ -76,7 +78,8 @@ void TSumOutput::Flush() noexcept {
 
 void TSumOutput::WriteOut(std::size_t Count) noexcept {
   if (FError == 0)
-    FError = FKindError != 0 ? FKindError : OsWriteStdOut(FBuffer.data(), Count);
+    FError =
+        FKindError != 0 ? FKindError : OsWriteStdText(TOsStdStream::Output, FBuffer.data(), Count);
   if (FError != 0) {
     FBuffer.clear();
     FComplete = 0;
@@ -114,14 +117,14 @@ void ReportParts(std::initializer_list<std::string_view> Parts) noexcept {
     for (const std::string_view Part : Parts)
       At += Part.copy(Line.data() + At, Part.size());
     Line[At] = '\n';
-    static_cast<void>(OsWriteStdErr(Line.data(), Size));
+    static_cast<void>(OsWriteStdText(TOsStdStream::Error, Line.data(), Size));
     return;
   }
   // Nothing is left to tell a failure of standard error to.
-  static_cast<void>(OsWriteStdErr(Prefix.data(), Prefix.size()));
+  static_cast<void>(OsWriteStdText(TOsStdStream::Error, Prefix.data(), Prefix.size()));
   for (const std::string_view Part : Parts)
-    static_cast<void>(OsWriteStdErr(Part.data(), Part.size()));
-  static_cast<void>(OsWriteStdErr("\n", 1));
+    static_cast<void>(OsWriteStdText(TOsStdStream::Error, Part.data(), Part.size()));
+  static_cast<void>(OsWriteStdText(TOsStdStream::Error, "\n", 1));
 }
 
 } // namespace

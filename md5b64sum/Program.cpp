@@ -105,7 +105,7 @@ int RunSum(const std::vector<std::string>& Args) {
   }
   if (const int Error = Output->Close(); Error != 0) {
     try {
-      ReportError("write error: " + OsErrorText(Error));
+      ReportError("write error: " + OsOutputErrorText(Error));
     } catch (...) {
       ReportError("write error");
     }

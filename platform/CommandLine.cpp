@@ -3,6 +3,8 @@
 
 #include "platform/internal/OsCommandLine.h"
 
+#include <utility>
+
 namespace md5b64 {
 
 namespace {
@@ -66,6 +68,61 @@ std::string GetParamFromCommandLine(std::string_view CommandLine, int Index,
   }
 }
 
+std::vector<TSplitArgument> SplitRuntimeCommandLine(std::string_view CommandLine) {
+  const std::string_view Line = UpToFirstZero(CommandLine);
+  const auto IsBlank = [](char Character) { return Character == ' ' || Character == '\t'; };
+  std::size_t At = 0;
+  // The program's name has no escapes.
+  if (!Line.empty() && Line[0] == '"') {
+    const std::size_t Close = Line.find('"', 1);
+    At = Close == std::string_view::npos ? Line.size() : Close + 1;
+  }
+  while (At < Line.size() && !IsBlank(Line[At]))
+    ++At;
+
+  std::vector<TSplitArgument> Arguments;
+  for (;;) {
+    while (At < Line.size() && IsBlank(Line[At]))
+      ++At;
+    if (At >= Line.size())
+      return Arguments;
+    TSplitArgument Argument;
+    bool Quoted = false;
+    while (At < Line.size() && (Quoted || !IsBlank(Line[At]))) {
+      const char Character = Line[At];
+      if (Character == '\\') {
+        std::size_t End = At;
+        while (End < Line.size() && Line[End] == '\\')
+          ++End;
+        const std::size_t Run = End - At;
+        const bool BeforeQuote = End < Line.size() && Line[End] == '"';
+        Argument.Text.append(BeforeQuote ? Run / 2 : Run, '\\');
+        At += Run;
+        if (BeforeQuote && Run % 2 == 1) {
+          Argument.Text += '"';
+          ++At;
+        }
+        continue;
+      }
+      if (Character == '"') {
+        if (Quoted && At + 1 < Line.size() && Line[At + 1] == '"') {
+          Argument.Text += '"';
+          At += 2;
+          continue;
+        }
+        Quoted = !Quoted;
+        ++At;
+        continue;
+      }
+      if (!Quoted && (Character == '*' || Character == '?'))
+        Argument.Pattern = true;
+      Argument.Text += Character;
+      ++At;
+    }
+    Arguments.push_back(std::move(Argument));
+  }
+}
+
 namespace {
 
 TProgramArguments ProgramArguments;
@@ -78,6 +135,10 @@ void SetProgramArguments(int ArgCount, char** Args) noexcept {
 
 std::string ParamStr(int Index) {
   return OsParamStr(Index, ProgramArguments);
+}
+
+bool ParamIsExact(int Index) {
+  return OsParamIsExact(Index, ProgramArguments);
 }
 
 } // namespace md5b64

@@ -20,6 +20,11 @@ struct MD5B64_API TProgramArguments {
 /// over one command line, that line is split and Arguments is not used.
 MD5B64_API std::string OsParamStr(int Index, const TProgramArguments& Arguments);
 
+/// False when argument Index, as OsParamStr gives it, is not what was typed: on Windows, a
+/// character of the wide command line that the ANSI code page cannot hold (lost, or
+/// replaced by a look-alike). Always true where the arguments arrive as bytes.
+MD5B64_API bool OsParamIsExact(int Index, const TProgramArguments& Arguments);
+
 } // namespace md5b64
 
 #endif

@@ -3,6 +3,8 @@
 #ifndef MD5B64_PLATFORM_INTERNAL_OSFILES_H
 #define MD5B64_PLATFORM_INTERNAL_OSFILES_H
 
+#include "platform/internal/OsConsole.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,8 +24,8 @@ void OsUseBinaryStdio() noexcept;
 /// when the program was started with one of them closed. Using such a descriptor still
 /// fails, with "Bad file descriptor". True when standard input was closed.
 bool OsHoldStdio() noexcept;
-/// Opens Name (bytes as the command line gave them) for reading. Returns 0 or the error
-/// number; a directory is refused with the number that reads "Is a directory".
+/// Opens Name (bytes as the command line gave them; UTF-8 on Windows) for reading. Returns 0
+/// or the error number; a directory is refused with the number that reads "Is a directory".
 int OsOpenInputFile(const std::string& Name, TOsInputFile& File) noexcept;
 /// Reads up to Count bytes into Data; Got 0 at the end of the file. Returns 0 or the error
 /// number.
@@ -42,8 +44,28 @@ void OsCloseInputFile(TOsInputFile& File) noexcept;
 /// How many files the process may hold open at once, those already open included.
 std::size_t OsOpenFileLimit() noexcept;
 
+/// The system's text for an error number of the standard handles (OsWriteStd,
+/// OsCloseStdOut): on Windows a Windows error number, from the system's message table.
+std::string OsOutputErrorText(int Error);
+/// Writes UTF-8 text to Stream: to a Windows console as characters, elsewhere as the bytes.
+/// Returns 0 or the system's error number, as OsWriteStd does.
+int OsWriteStdText(TOsStdStream Stream, const char* Data, std::size_t Count) noexcept;
+
+#ifdef _WIN32
+/// True where a backslash separates folders in a name (Windows), so that names are
+/// written with '/' instead: a backslash in a line would have to be escaped.
+inline constexpr bool OsBackslashSeparates = true;
+/// True where lists written by the system's editors may open with a byte-order mark
+/// (Windows: Notepad's UTF-8, PowerShell 5's UTF-16).
+inline constexpr bool OsListsMayHaveByteOrderMark = true;
+#else
+inline constexpr bool OsBackslashSeparates = false;
+inline constexpr bool OsListsMayHaveByteOrderMark = false;
+#endif
+
 // The same on every system: descriptor 0 is standard input for the POSIX calls and for the
-// C runtime's alike, and both take their error texts from strerror.
+// C runtime's alike, and both take their error texts from strerror (the errors of files
+// are C runtime numbers on Windows too).
 
 /// Standard input, already open.
 inline TOsInputFile OsStdInFile() noexcept {

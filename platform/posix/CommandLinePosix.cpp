@@ -11,4 +11,8 @@ std::string OsParamStr(int Index, const TProgramArguments& Arguments) {
   return Argument == nullptr ? std::string() : std::string(Argument);
 }
 
+bool OsParamIsExact(int, const TProgramArguments&) {
+  return true;
+}
+
 } // namespace md5b64

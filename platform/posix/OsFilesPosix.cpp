@@ -95,3 +95,15 @@ std::size_t OsOpenFileLimit() noexcept {
 }
 
 } // namespace md5b64
+
+namespace md5b64 {
+
+std::string OsOutputErrorText(int Error) {
+  return OsErrorText(Error);
+}
+
+int OsWriteStdText(TOsStdStream Stream, const char* Data, std::size_t Count) noexcept {
+  return OsWriteStd(Stream, Data, Count);
+}
+
+} // namespace md5b64

@@ -79,3 +79,42 @@ TEST(SumNamesTest, QuotesNamesInMessagesAsMd5sumDoes) {
 
 } // namespace
 } // namespace md5b64
+
+namespace md5b64 {
+namespace {
+
+// Names in Windows messages: as typed, and in double quotes where cmd.exe would need them
+// (the quoting cmd's own completion adds to such names).
+TEST(SumNamesTest, WindowsMessagesShowNamesAsTypedQuotedWhereCmdNeedsIt) {
+  const struct {
+    const char* Name;
+    const char* Shown;
+  } Cases[] = {
+      {"a.txt", "a.txt"},
+      {"sub\\a.txt", "sub\\a.txt"},
+      {"C:\\dir\\a.txt", "C:\\dir\\a.txt"},
+      {"caf\xC3\xA9.txt", "caf\xC3\xA9.txt"},
+      {"\xD0\xBF\xD1\x80\xD0\xB8.txt", "\xD0\xBF\xD1\x80\xD0\xB8.txt"},
+      {"a b.txt", "\"a b.txt\""},
+      {"a&b", "\"a&b\""},
+      {"(1).txt", "\"(1).txt\""},
+      {"100%", "\"100%\""},
+      {"it's", "\"it's\""},
+      {"", "\"\""},
+      // Only from a list: Windows names hold no control character.
+      {"a\nb", "'a'$'\\n''b'"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(QuoteNameForCmd(Case.Name), Case.Shown);
+  }
+}
+
+TEST(SumNamesTest, SlashedNamesHaveNoBackslash) {
+  EXPECT_EQ(SlashedName("sub\\dir\\a.txt"), "sub/dir/a.txt");
+  EXPECT_EQ(SlashedName("C:\\a b\\"), "C:/a b/");
+  EXPECT_EQ(SlashedName("plain/name"), "plain/name");
+}
+
+} // namespace
+} // namespace md5b64

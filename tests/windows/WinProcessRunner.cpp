@@ -173,7 +173,7 @@ TWinRunResult RunCommandLine(const std::string& Program, const std::string& Comm
     break;
   }
 
-  STARTUPINFOA Start{};
+  STARTUPINFOW Start{};
   Start.cb = sizeof Start;
   Start.dwFlags = STARTF_USESTDHANDLES;
   Start.hStdInput = Input.Get();
@@ -186,13 +186,32 @@ TWinRunResult RunCommandLine(const std::string& Program, const std::string& Comm
   void* const EnvironmentArgument = Environment.empty() ? nullptr : Environment.data();
 
   // The program runs in its own folder, where a wildcard such as *.exe would find files.
-  const std::string Folder = Program.substr(0, Program.find_last_of("\\/") + 1);
+  const std::string Folder =
+      !Options.Folder.empty() ? Options.Folder : Program.substr(0, Program.find_last_of("\\/") + 1);
   PROCESS_INFORMATION Process{};
-  // CreateProcessA may write into the command line it is given.
-  std::string Line = CommandLine;
-  const BOOL Started =
-      CreateProcessA(Program.c_str(), Line.data(), nullptr, nullptr, TRUE, 0, EnvironmentArgument,
-                     Folder.empty() ? nullptr : Folder.c_str(), &Start, &Process);
+  BOOL Started = FALSE;
+  if (Options.Unicode) {
+    // CreateProcessW may write into the command line it is given.
+    const std::wstring WideProgram = WideText(Program);
+    const std::wstring WideFolder = WideText(Folder);
+    std::wstring Line = WideText(CommandLine);
+    Started = CreateProcessW(WideProgram.c_str(), Line.data(), nullptr, nullptr, TRUE, 0,
+                             EnvironmentArgument, Folder.empty() ? nullptr : WideFolder.c_str(),
+                             &Start, &Process);
+  } else {
+    // The same handles; STARTUPINFOA differs from STARTUPINFOW only in its text pointers,
+    // which are null here.
+    STARTUPINFOA StartA{};
+    StartA.cb = sizeof StartA;
+    StartA.dwFlags = Start.dwFlags;
+    StartA.hStdInput = Start.hStdInput;
+    StartA.hStdOutput = Start.hStdOutput;
+    StartA.hStdError = Start.hStdError;
+    std::string Line = CommandLine;
+    Started =
+        CreateProcessA(Program.c_str(), Line.data(), nullptr, nullptr, TRUE, 0, EnvironmentArgument,
+                       Folder.empty() ? nullptr : Folder.c_str(), &StartA, &Process);
+  }
   if (!Started)
     Fail("Starting " + Program);
   THandle ProcessHandle(Process.hProcess);
@@ -225,6 +244,19 @@ std::string SiblingPath(const std::string& FileName) {
   std::string Folder(Path, Length);
   Folder.erase(Folder.find_last_of("\\/") + 1);
   return Folder + FileName;
+}
+
+std::wstring WideText(const std::string& Text) {
+  if (Text.empty())
+    return {};
+  const int Size = static_cast<int>(Text.size());
+  const int Length =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Text.data(), Size, nullptr, 0);
+  if (Length <= 0)
+    Fail("Converting a UTF-8 text");
+  std::wstring Wide(static_cast<std::size_t>(Length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Text.data(), Size, Wide.data(), Length);
+  return Wide;
 }
 
 unsigned AnsiCodePage() {

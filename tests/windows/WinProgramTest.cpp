@@ -65,6 +65,39 @@ protected:
 };
 using WindowsProgramTest = TCodePageProgramTest<1252>;
 using WindowsProgram932Test = TCodePageProgramTest<932>;
+using WindowsProgram1251Test = TCodePageProgramTest<1251>;
+
+// The command line as UTF-16 (CreateProcessW), as a Unicode console or Explorer passes it.
+TWinRunResult RunUnicode(const std::string& CommandLine) {
+  TWinRunOptions Options;
+  Options.Unicode = true;
+  return RunCommandLine(Program, CommandLine, Options);
+}
+
+struct TUnicodeArgumentCase {
+  const char* CommandLine; // UTF-8
+  const char* Output;      // the digest, or nothing when the argument is refused
+};
+
+// The code page's bytes are digested when they hold the argument exactly; an argument
+// the page can hold only as '?' or a look-alike ends in the report and status 1.
+void ExpectUnicodeArguments(const std::vector<TUnicodeArgumentCase>& Cases) {
+  const std::regex Refusal =
+      Report("md5b64\\.exe", "Exception",
+             "The argument holds a character that the ANSI code page cannot represent\\.");
+  for (const TUnicodeArgumentCase& Case : Cases) {
+    SCOPED_TRACE(Case.CommandLine);
+    const TWinRunResult Run = RunUnicode(Case.CommandLine);
+    EXPECT_EQ(Run.StdErr, "");
+    if (*Case.Output != '\0') {
+      EXPECT_EQ(Run.StdOut, Case.Output);
+      EXPECT_EQ(Run.ExitStatus, 0U);
+    } else {
+      EXPECT_TRUE(std::regex_match(Run.StdOut, Refusal)) << Run.StdOut;
+      EXPECT_EQ(Run.ExitStatus, 1U);
+    }
+  }
+}
 
 TEST_F(WindowsProgramTest, SplitsItsOwnCommandLine) {
   const std::vector<TCommandLineCase> Cases = {
@@ -173,6 +206,30 @@ TEST_F(WindowsProgramTest, RefusedWriteIsReportedWithTheSystemsNumber) {
     EXPECT_EQ(Run.StdOut, "");
     EXPECT_TRUE(std::regex_match(Run.StdErr, IoErrorReport(Case.Number))) << Run.StdErr;
   }
+}
+
+// Expected digests: Python's hashlib on the text encoded in the code page.
+TEST_F(WindowsProgramTest, RefusesAnArgumentTheCodePageCannotHold) {
+  ExpectUnicodeArguments({
+      {"md5b64.exe abc", "kAFQmDzST7DWlj99KOF/cg=="},
+      {"md5b64.exe été", "cLBuMIc1DIxPw/E+dBh58w=="},
+      {"md5b64.exe été привет", "cLBuMIc1DIxPw/E+dBh58w=="}, // only the first counts
+      {"md5b64.exe привет", ""},
+      {"md5b64.exe α", ""},  // best fit: "a"
+      {"md5b64.exe ａ", ""}, // full-width a, best fit: "a"
+      {"md5b64.exe ł", ""},  // best fit: "l"
+      {"md5b64.exe 😀", ""},
+      {"md5b64.exe \"a＂ b\"", ""}, // a full-width quote, best fit: a quote
+  });
+}
+
+TEST_F(WindowsProgram1251Test, RefusesAnArgumentTheCodePageCannotHold) {
+  ExpectUnicodeArguments({
+      {"md5b64.exe привет", "wqBTGf50gMmgzVMLKjtH3Q=="},
+      {"md5b64.exe abc", "kAFQmDzST7DWlj99KOF/cg=="},
+      {"md5b64.exe été", ""},
+      {"md5b64.exe Ωμέγα", ""},
+  });
 }
 
 TEST_F(WindowsProgram932Test, DoubleByteCharactersArriveWhole) {
