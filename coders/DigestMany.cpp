@@ -152,15 +152,25 @@ const TMD5Lanes::TLane& TMD5Lanes::At(std::size_t Lane) const {
 
 void TMD5Lanes::Update(std::size_t Lane, std::span<const std::uint8_t> Data) {
   TLane& Target = At(Lane);
-  while (!Data.empty()) {
+  // The single stream's collector; only the whole blocks wait in the lane's buffer instead of
+  // being compressed at once.
+  internal::MdCollect<64>(Target.Held.data(), Target.Length, Data.data(), Data.size(),
+                          [this, Lane](const std::uint8_t* Blocks, std::size_t Count) {
+                            HoldBlocks(Lane, Blocks, Count);
+                          });
+}
+
+void TMD5Lanes::HoldBlocks(std::size_t Lane, const std::uint8_t* Blocks, std::size_t Count) {
+  TLane& Target = FLanes[Lane];
+  while (Count != 0) {
     // A full lane waits until more comes, so that the others can catch up with it first.
-    if (Target.Held == LaneBufferSize)
+    if (Target.Blocks == LaneBlocks)
       CompressHeld();
-    const std::size_t Piece = std::min(Data.size(), LaneBufferSize - Target.Held);
-    std::memcpy(Buffer(Lane) + Target.Held, Data.data(), Piece);
-    Target.Held += Piece;
-    Target.Length += Piece; // modulo 2^64, as the bit length is (RFC 1321, section 3.2)
-    Data = Data.subspan(Piece);
+    const std::size_t Take = std::min(Count, LaneBlocks - Target.Blocks);
+    std::memcpy(Buffer(Lane) + 64 * Target.Blocks, Blocks, 64 * Take);
+    Target.Blocks += Take;
+    Blocks += 64 * Take;
+    Count -= Take;
   }
 }
 
@@ -175,7 +185,7 @@ void TMD5Lanes::CompressHeld() {
     std::size_t Lanes[Md5LaneCount];
     std::size_t Taken = 0;
     for (; First < FLanes.size() && Taken < Md5LaneCount; ++First)
-      if (FLanes[First].Held >= 64)
+      if (FLanes[First].Blocks != 0)
         Lanes[Taken++] = First;
     if (Taken == 0)
       return;
@@ -186,30 +196,27 @@ void TMD5Lanes::CompressHeld() {
     for (std::size_t S = 0; S < Taken; ++S) {
       States.SetLane(S, FLanes[Lanes[S]].State);
       Data[S] = Buffer(Lanes[S]);
-      Blocks[S] = FLanes[Lanes[S]].Held / 64;
+      Blocks[S] = FLanes[Lanes[S]].Blocks;
     }
     for (auto Active = static_cast<TMd5LaneMask>(Bit(Taken) - 1); Active != 0;)
       Active &= ~CompressShortestRun(States, Data, Blocks, Active);
     for (std::size_t S = 0; S < Taken; ++S) {
-      TLane& Done = FLanes[Lanes[S]];
-      Done.State = States.Lane(S);
-      // The part of a block that is left goes to the front.
-      const std::size_t Rest = Done.Held % 64;
-      std::memmove(Buffer(Lanes[S]), Buffer(Lanes[S]) + (Done.Held - Rest), Rest);
-      Done.Held = Rest;
+      FLanes[Lanes[S]].State = States.Lane(S);
+      FLanes[Lanes[S]].Blocks = 0;
     }
   }
 }
 
 TDigestBytes TMD5Lanes::Finish(std::size_t Lane) {
   TLane& Target = At(Lane);
-  if (Target.Held >= 64)
+  if (Target.Blocks != 0)
     CompressHeld();
   TMd5LaneStates States{};
   States.SetLane(0, Target.State);
   unsigned char Tail[128];
   const unsigned char* Data[Md5LaneCount] = {Tail};
-  const std::size_t Blocks = internal::Md5Tail(Buffer(Lane), Target.Held, Target.Length, Tail);
+  const std::size_t Blocks = internal::Md5Tail(
+      Target.Held.data(), static_cast<std::size_t>(Target.Length % 64), Target.Length, Tail);
   internal::Md5LanesCompress(States, Data, Bit(0), Blocks);
   Target = TLane{};
   return DigestOf(States.Lane(0));

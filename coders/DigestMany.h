@@ -10,6 +10,7 @@
 #include "coders/IdMDChainState.h"
 #include "md5b64/Export.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,13 +29,13 @@ MD5B64_API void MD5Many(std::span<const std::string_view> Messages,
                         std::span<TDigestBytes> Digests);
 
 /// A number of MD5 lanes, each digesting its own message from bytes fed in any pieces. A
-/// lane holds what it is fed until LaneBufferSize bytes are waiting, then the lanes that
-/// have whole blocks are compressed together; so fed in turns of at most that size, the lanes
-/// keep pace and go through the vector path together. Lanes start and finish their messages
-/// independently. Copyable; one object is used by one thread at a time.
+/// lane holds the whole blocks it is fed until LaneBufferSize bytes of them are waiting, then
+/// the lanes that have whole blocks are compressed together; so fed in turns of at most that size,
+/// the lanes keep pace and go through the vector path together. Lanes start and finish their
+/// messages independently. Copyable; one object is used by one thread at a time.
 class MD5B64_API TMD5Lanes {
 public:
-  /// Bytes a lane holds before the lanes are compressed.
+  /// Bytes of whole blocks a lane holds before the lanes are compressed.
   static constexpr std::size_t LaneBufferSize = 8192;
 
   /// Lanes lanes, each at the start of an empty message. Raises ERangeError for no lanes.
@@ -57,15 +58,20 @@ public:
   std::uint64_t Length(std::size_t Lane) const;
 
 protected:
-  /// Lane continues a message of which Length bytes are already compressed, from the
-  /// initial chaining state: what tests use to reach lengths near 2^32 and 2^64.
+  /// Lane continues a message of which Length bytes (a multiple of 64) are already
+  /// compressed, from the initial chaining state: what tests use to reach lengths near 2^32
+  /// and 2^64.
   void ResumeLane(std::size_t Lane, std::uint64_t Length);
 
 private:
+  // Whole blocks a lane's buffer holds.
+  static constexpr std::size_t LaneBlocks = LaneBufferSize / 64;
+
   struct TLane {
     TIdMDChainState State = InitialChainState;
     std::uint64_t Length = 0;
-    std::size_t Held = 0; // bytes waiting in the lane's buffer
+    std::size_t Blocks = 0;              // whole blocks waiting in the lane's buffer
+    std::array<std::uint8_t, 64> Held{}; // the part of a block after them: Length % 64 bytes
   };
 
   TLane& At(std::size_t Lane);
@@ -73,6 +79,9 @@ private:
   unsigned char* Buffer(std::size_t Lane) noexcept {
     return FBuffers.data() + Lane * LaneBufferSize;
   }
+  /// Adds Count whole blocks at Blocks to those waiting in Lane's buffer, compressing the
+  /// lanes first whenever it is full.
+  void HoldBlocks(std::size_t Lane, const std::uint8_t* Blocks, std::size_t Count);
   /// Compresses every whole block held by any lane, up to 16 lanes at a time.
   void CompressHeld();
 

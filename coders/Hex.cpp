@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Hex: the encoder, and the decoder on a table built by the compiler.
+// Hex: the encoder and the decoder, on the digits of platform/internal/HexDigits.h.
 #include "coders/Hex.h"
+
+#include "platform/internal/HexDigits.h"
 
 #include <array>
 #include <limits>
@@ -10,21 +12,9 @@ namespace md5b64 {
 
 namespace {
 
-constexpr char Digits[] = "0123456789abcdef";
+using internal::HexDigitValues;
+constexpr std::uint8_t NotADigit = internal::NotAHexDigit;
 constexpr std::size_t NoSize = std::numeric_limits<std::size_t>::max();
-constexpr std::uint8_t NotADigit = 0xFF;
-
-// The value of each character as a digit, NotADigit for the rest. Constant: nothing to start
-// up, nothing shared that changes.
-constexpr std::array<std::uint8_t, 256> DigitValues = [] {
-  std::array<std::uint8_t, 256> Table{};
-  Table.fill(NotADigit);
-  for (std::uint8_t V = 0; V < 16; ++V) {
-    Table[static_cast<unsigned char>(Digits[V])] = V;
-    Table[static_cast<unsigned char>("0123456789ABCDEF"[V])] = V;
-  }
-  return Table;
-}();
 
 std::size_t EncodedSizeOrNone(std::size_t ByteCount) noexcept {
   return ByteCount > NoSize / 2 ? NoSize : ByteCount * 2;
@@ -32,8 +22,8 @@ std::size_t EncodedSizeOrNone(std::size_t ByteCount) noexcept {
 
 void EncodeAll(std::span<const std::uint8_t> Bytes, char* Out) noexcept {
   for (const std::uint8_t B : Bytes) {
-    *Out++ = Digits[B >> 4];
-    *Out++ = Digits[B & 15];
+    internal::StoreHexDigits(B, Out, 2, internal::LowerHexDigits);
+    Out += 2;
   }
 }
 
@@ -43,8 +33,8 @@ void EncodeAll(std::span<const std::uint8_t> Bytes, char* Out) noexcept {
 TCodingResult DecodeAll(std::string_view Text, std::uint8_t* Out) noexcept {
   const std::size_t Pairs = Text.size() / 2;
   for (std::size_t I = 0; I < Pairs; ++I) {
-    const std::uint8_t High = DigitValues[static_cast<unsigned char>(Text[2 * I])];
-    const std::uint8_t Low = DigitValues[static_cast<unsigned char>(Text[2 * I + 1])];
+    const std::uint8_t High = HexDigitValues[static_cast<unsigned char>(Text[2 * I])];
+    const std::uint8_t Low = HexDigitValues[static_cast<unsigned char>(Text[2 * I + 1])];
     if (High == NotADigit || Low == NotADigit)
       return TCodingResult{TCodingError::InvalidCharacter, High == NotADigit ? 2 * I : 2 * I + 1,
                            0};
@@ -52,7 +42,7 @@ TCodingResult DecodeAll(std::string_view Text, std::uint8_t* Out) noexcept {
       Out[I] = static_cast<std::uint8_t>(High << 4 | Low);
   }
   if (Text.size() % 2 != 0) {
-    if (DigitValues[static_cast<unsigned char>(Text.back())] == NotADigit)
+    if (HexDigitValues[static_cast<unsigned char>(Text.back())] == NotADigit)
       return TCodingResult{TCodingError::InvalidCharacter, Text.size() - 1, 0};
     return TCodingResult{TCodingError::Truncated, Text.size(), 0};
   }

@@ -99,6 +99,8 @@ void CompressChunk(TIdMDChainState& State, const TIdChunkBuffer& Chunk, const TE
 
 } // namespace
 
+// The coders gather their blocks in the base's chunk, not with MdCollect: the chunk, its fill
+// and counters and a CodeChunk a derived class may replace are what a classic coder shows.
 TIdCoderMD4::TIdCoderMD4(TComponent* Owner) : TIdCoder(Owner) {
   ApplyChunkSize(BlockSize);
   SetAppendLineBreak(false);

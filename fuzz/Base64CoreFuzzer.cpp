@@ -275,20 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       CheckClassicEncode(Alphabet, Pad, Text);
     return 0;
   }
-  TBase64Options Form;
-  Form.Alphabet = Provider.ConsumeBool() ? TBase64Alphabet::Url : TBase64Alphabet::Standard;
-  Form.Padding = Provider.ConsumeBool();
-  switch (Provider.ConsumeIntegralInRange<int>(0, 3)) {
-  case 0:
-    Form.LineLength = 0;
-    break;
-  case 1:
-    Form.LineLength = Base64MimeLineLength;
-    break;
-  default:
-    Form.LineLength = Provider.ConsumeIntegralInRange<std::size_t>(1, 100);
-    break;
-  }
+  const TBase64Options Form = ConsumeBase64Options(Provider);
   const auto Room = Provider.ConsumeIntegralInRange<std::size_t>(0, 4096);
   CheckForms(Form, Room, Provider.ConsumeRemainingBytesAsString());
   return 0;

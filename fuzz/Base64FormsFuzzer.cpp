@@ -83,20 +83,7 @@ void CheckDecode(std::string_view Text, const TBase64Options& Form, TBase64Stric
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   FuzzedDataProvider Provider(Data, Size);
-  TBase64Options Form;
-  Form.Alphabet = Provider.ConsumeBool() ? TBase64Alphabet::Url : TBase64Alphabet::Standard;
-  Form.Padding = Provider.ConsumeBool();
-  switch (Provider.ConsumeIntegralInRange<int>(0, 3)) {
-  case 0:
-    Form.LineLength = 0;
-    break;
-  case 1:
-    Form.LineLength = Base64MimeLineLength;
-    break;
-  default:
-    Form.LineLength = Provider.ConsumeIntegralInRange<std::size_t>(1, 100);
-    break;
-  }
+  const TBase64Options Form = ConsumeBase64Options(Provider);
   const auto Room = Provider.ConsumeIntegralInRange<std::size_t>(0, 4096);
   const std::string Rest = Provider.ConsumeRemainingBytesAsString();
 

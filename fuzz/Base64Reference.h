@@ -8,6 +8,8 @@
 
 #include "coders/Base64.h"
 
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,6 +20,26 @@
 namespace md5b64::fuzz {
 
 using TBytes = std::vector<std::uint8_t>;
+
+/// A form drawn from the fuzzer's input: either alphabet, with or without pads, on one line,
+/// in MIME's lines or in lines of 1 to 100 characters.
+inline TBase64Options ConsumeBase64Options(FuzzedDataProvider& Provider) {
+  TBase64Options Form;
+  Form.Alphabet = Provider.ConsumeBool() ? TBase64Alphabet::Url : TBase64Alphabet::Standard;
+  Form.Padding = Provider.ConsumeBool();
+  switch (Provider.ConsumeIntegralInRange<int>(0, 3)) {
+  case 0:
+    Form.LineLength = 0;
+    break;
+  case 1:
+    Form.LineLength = Base64MimeLineLength;
+    break;
+  default:
+    Form.LineLength = Provider.ConsumeIntegralInRange<std::size_t>(1, 100);
+    break;
+  }
+  return Form;
+}
 
 inline std::string_view CharsOf(TBase64Alphabet Alphabet) {
   return Alphabet == TBase64Alphabet::Url

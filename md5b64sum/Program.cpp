@@ -60,6 +60,12 @@ bool RunSumOn(const std::vector<std::string>& Args, TSumOutput& Output, bool& Us
   // meanwhile, past its first 16 MiB, unless one thread was asked for or only one processor
   // would run both.
   TSumRun Run(Options, Output, Jobs, Processors >= 2);
+  // Told also when the run fails midway: the handler adds the closed standard input's line.
+  struct TTellUsedStdIn {
+    const TSumRun& Run;
+    bool& UsedStdIn;
+    ~TTellUsedStdIn() { UsedStdIn = Run.UsedStdIn(); }
+  } TellUsedStdIn{Run, UsedStdIn};
   TListChecks Checks(Run);
   std::vector<std::string> Files = Options.Files;
   if (Files.empty())
@@ -70,9 +76,7 @@ bool RunSumOn(const std::vector<std::string>& Args, TSumOutput& Output, bool& Us
     else
       SumFile(Run, Name);
   }
-  const bool Ok = Run.Finish();
-  UsedStdIn = Run.UsedStdIn();
-  return Ok;
+  return Run.Finish();
 }
 
 } // namespace

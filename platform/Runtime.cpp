@@ -4,6 +4,7 @@
 #include "platform/ResStrings.h"
 #include "platform/SysUtils.h"
 #include "platform/internal/Console.h"
+#include "platform/internal/HexDigits.h"
 #include "platform/internal/OsConsole.h"
 #include "platform/internal/OsProcess.h"
 
@@ -21,10 +22,8 @@ namespace {
 template <class TAppend>
 void ComposeFailureReport(TAppend&& Append, std::string_view ClassName, std::string_view ModuleName,
                           std::uint32_t Offset, std::string_view Message) {
-  static constexpr char HexDigits[] = "0123456789ABCDEF";
   std::array<char, 8> Address;
-  for (std::size_t At = Address.size(); At-- > 0; Offset >>= 4)
-    Address[At] = HexDigits[Offset & 0xF];
+  internal::StoreHexDigits(Offset, Address.data(), Address.size(), internal::UpperHexDigits);
   Append("Exception ");
   Append(ClassName);
   Append(" in module ");

@@ -3,17 +3,14 @@
 // family of kernels takes. Built without vector flags.
 #include "coders/internal/KernelPath.h"
 
+#include "coders/internal/Base64Kernels.h"
+
 #include <atomic>
 #include <cstddef>
+#include <iterator>
 
-// The build defines MD5B64_BASE64_AVX2 and MD5B64_BASE64_AVX512 to 1 where it compiles those
-// Base64 kernels, and MD5B64_MD5_LANES_X86 where it compiles the vector lanes.
-#ifndef MD5B64_BASE64_AVX2
-#define MD5B64_BASE64_AVX2 0
-#endif
-#ifndef MD5B64_BASE64_AVX512
-#define MD5B64_BASE64_AVX512 0
-#endif
+// The build defines MD5B64_MD5_LANES_X86 where it compiles the vector lanes (the Base64
+// kernels' flags are in Base64Kernels.h).
 #ifndef MD5B64_MD5_LANES_X86
 #define MD5B64_MD5_LANES_X86 0
 #endif
@@ -35,38 +32,40 @@
 namespace md5b64::internal {
 namespace {
 
-bool HasBase64(TKernelPath Path) noexcept {
-  switch (Path) {
-#if MD5B64_BASE64_AVX512
-  case TKernelPath::Avx512:
-    return MD5B64_CPU_HAS(AVX512F, "avx512f") && MD5B64_CPU_HAS(AVX512BW, "avx512bw") &&
-           MD5B64_CPU_HAS(AVX512_VBMI, "avx512vbmi");
+// The processor features a path can need.
+enum TFeature : unsigned {
+  Avx2 = 1U << 0,
+  Avx512F = 1U << 1,
+  Avx512BW = 1U << 2,
+  Avx512Vbmi = 1U << 3,
+};
+
+unsigned ProcessorFeatures() noexcept {
+  unsigned Features = 0;
+  // Asked only where a vector kernel was built, so that a build without any links no check.
+#if defined(MD5B64_CPU_HAS) && (MD5B64_BASE64_AVX2 || MD5B64_BASE64_AVX512 || MD5B64_MD5_LANES_X86)
+  Features |= MD5B64_CPU_HAS(AVX2, "avx2") ? Avx2 : 0U;
+  Features |= MD5B64_CPU_HAS(AVX512F, "avx512f") ? Avx512F : 0U;
+  Features |= MD5B64_CPU_HAS(AVX512BW, "avx512bw") ? Avx512BW : 0U;
+  Features |= MD5B64_CPU_HAS(AVX512_VBMI, "avx512vbmi") ? Avx512Vbmi : 0U;
 #endif
-#if MD5B64_BASE64_AVX2
-  case TKernelPath::Avx2:
-    return MD5B64_CPU_HAS(AVX2, "avx2");
-#endif
-  case TKernelPath::Portable:
-    return true;
-  default:
-    return false;
-  }
+  return Features;
 }
 
-bool HasMd5Lanes(TKernelPath Path) noexcept {
-  switch (Path) {
-#if MD5B64_MD5_LANES_X86
-  case TKernelPath::Avx512:
-    return MD5B64_CPU_HAS(AVX512F, "avx512f");
-  case TKernelPath::Avx2:
-    return MD5B64_CPU_HAS(AVX2, "avx2");
-#endif
-  case TKernelPath::Portable:
-    return true;
-  default:
-    return false;
-  }
-}
+// What each family's path needs: that this build compiled its kernel, and the features.
+struct TPathNeeds {
+  bool Built;
+  unsigned Features;
+};
+
+constexpr TPathNeeds PathNeeds[2][std::size(AllKernelPaths)] = {
+    // Base64: Portable, Avx2, Avx512
+    {{true, 0},
+     {MD5B64_BASE64_AVX2 != 0, Avx2},
+     {MD5B64_BASE64_AVX512 != 0, Avx512F | Avx512BW | Avx512Vbmi}},
+    // Md5Lanes: Portable, Avx2, Avx512
+    {{true, 0}, {MD5B64_MD5_LANES_X86 != 0, Avx2}, {MD5B64_MD5_LANES_X86 != 0, Avx512F}},
+};
 
 // Per family, -1 until the first use. Asking twice gives the same answer, so two threads that
 // both find -1 do no harm.
@@ -79,7 +78,10 @@ std::atomic<int>& ChosenOf(TKernelFamily Family) noexcept {
 } // namespace
 
 bool HasKernelPath(TKernelFamily Family, TKernelPath Path) noexcept {
-  return Family == TKernelFamily::Base64 ? HasBase64(Path) : HasMd5Lanes(Path);
+  const TPathNeeds& Needs =
+      PathNeeds[static_cast<std::size_t>(Family)][static_cast<std::size_t>(Path)];
+  return Needs.Built &&
+         (Needs.Features == 0 || (ProcessorFeatures() & Needs.Features) == Needs.Features);
 }
 
 TKernelPath KernelPath(TKernelFamily Family) noexcept {

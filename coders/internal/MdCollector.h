@@ -2,6 +2,8 @@
 // MdCollector: how MD2, MD4 and MD5 gather bytes into blocks and end a message: the held
 // part of a block, the count of bytes fed, the pad with the length (MD4/MD5) or the checksum
 // block (MD2). The block functions stay with each user, so that each keeps its own hot loop.
+// Its users: the one-call and incremental digests and the MD5 lanes; the classic coders
+// gather in their base's chunk and share only the endings.
 #ifndef MD5B64_CODERS_INTERNAL_MDCOLLECTOR_H
 #define MD5B64_CODERS_INTERNAL_MDCOLLECTOR_H
 

@@ -97,22 +97,6 @@ protected:
   const std::vector<TKernelPath> FPaths = test::KernelPaths(Base64);
 };
 
-TEST_F(Base64PathsTest, ThePathsThisMachineHasCanBeForced) {
-  ASSERT_FALSE(FPaths.empty());
-  EXPECT_EQ(FPaths.front(), TKernelPath::Portable);
-  for (TKernelPath Path : FPaths) {
-    ASSERT_TRUE(internal::SetKernelPath(Base64, Path));
-    EXPECT_EQ(internal::KernelPath(Base64), Path);
-  }
-  for (TKernelPath Path : {TKernelPath::Avx2, TKernelPath::Avx512}) {
-    if (internal::HasKernelPath(Base64, Path))
-      continue;
-    const TKernelPath Before = internal::KernelPath(Base64);
-    EXPECT_FALSE(internal::SetKernelPath(Base64, Path));
-    EXPECT_EQ(internal::KernelPath(Base64), Before);
-  }
-}
-
 TEST_F(Base64PathsTest, EncodingAgreesWithThePlainPathAtEveryLength) {
   std::mt19937 Random(3548);
   for (TKernelPath Path : FPaths) {

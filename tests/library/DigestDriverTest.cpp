@@ -148,31 +148,22 @@ void ExpectEveryWay(std::span<const TMdVector> Vectors, std::span<const std::siz
   }
 }
 
-struct TMd2 {
-  static constexpr std::span<const TMdVector> Vectors = test::Md2Vectors;
-  // Pieces that end inside, at and past one 16-byte block.
-  static constexpr std::size_t Steps[] = {15, 16, 17};
-  using TCoder = TIdCoderMD2;
-  using TDigest = TMD2Digest;
-  static TDigestBytes Of(std::string_view Data) { return MD2Of(Data); }
-  static TDigestBytes Of(std::span<const std::uint8_t> Data) { return MD2Of(Data); }
+// One algorithm's vectors, its forms and the steps to feed them in.
+template <const auto& VectorTable, class TCoderClass, class TDigestClass,
+          TDigestBytes (*OfText)(std::string_view) noexcept,
+          TDigestBytes (*OfBytes)(std::span<const std::uint8_t>) noexcept, std::size_t... StepList>
+struct TAlgorithm {
+  static constexpr std::span<const TMdVector> Vectors = VectorTable;
+  static constexpr std::size_t Steps[] = {StepList...};
+  using TCoder = TCoderClass;
+  using TDigest = TDigestClass;
+  static TDigestBytes Of(std::string_view Data) { return OfText(Data); }
+  static TDigestBytes Of(std::span<const std::uint8_t> Data) { return OfBytes(Data); }
 };
-struct TMd4 {
-  static constexpr std::span<const TMdVector> Vectors = test::Md4Vectors;
-  static constexpr std::size_t Steps[] = {3, 63, 64, 65};
-  using TCoder = TIdCoderMD4;
-  using TDigest = TMD4Digest;
-  static TDigestBytes Of(std::string_view Data) { return MD4Of(Data); }
-  static TDigestBytes Of(std::span<const std::uint8_t> Data) { return MD4Of(Data); }
-};
-struct TMd5 {
-  static constexpr std::span<const TMdVector> Vectors = test::Md5Vectors;
-  static constexpr std::size_t Steps[] = {3, 63, 64, 65};
-  using TCoder = TIdCoderMD5;
-  using TDigest = TMD5Digest;
-  static TDigestBytes Of(std::string_view Data) { return MD5Of(Data); }
-  static TDigestBytes Of(std::span<const std::uint8_t> Data) { return MD5Of(Data); }
-};
+// MD2's pieces end inside, at and past one 16-byte block; MD4's and MD5's a 64-byte one.
+using TMd2 = TAlgorithm<test::Md2Vectors, TIdCoderMD2, TMD2Digest, MD2Of, MD2Of, 15, 16, 17>;
+using TMd4 = TAlgorithm<test::Md4Vectors, TIdCoderMD4, TMD4Digest, MD4Of, MD4Of, 3, 63, 64, 65>;
+using TMd5 = TAlgorithm<test::Md5Vectors, TIdCoderMD5, TMD5Digest, MD5Of, MD5Of, 3, 63, 64, 65>;
 
 template <class T> class DigestDriverTest : public testing::Test {};
 using TAlgorithms = testing::Types<TMd2, TMd4, TMd5>;

@@ -62,23 +62,6 @@ protected:
   test::TKernelPathGuard FGuard{LanesFamily};
 };
 
-TEST_F(Md5LanesTest, ThePathsThisMachineHasCanBeForced) {
-  const std::vector<TKernelPath> Paths = test::KernelPaths(LanesFamily);
-  ASSERT_FALSE(Paths.empty());
-  EXPECT_EQ(Paths.front(), TKernelPath::Portable);
-  for (TKernelPath Path : Paths) {
-    ASSERT_TRUE(internal::SetKernelPath(LanesFamily, Path));
-    EXPECT_EQ(internal::KernelPath(LanesFamily), Path);
-  }
-  for (TKernelPath Path : {TKernelPath::Avx2, TKernelPath::Avx512}) {
-    if (internal::HasKernelPath(LanesFamily, Path))
-      continue;
-    const TKernelPath Before = internal::KernelPath(LanesFamily);
-    EXPECT_FALSE(internal::SetKernelPath(LanesFamily, Path));
-    EXPECT_EQ(internal::KernelPath(LanesFamily), Before);
-  }
-}
-
 // Each vector kernel against the plain one on random states and blocks, for masks that leave
 // lanes out in every way that matters: none, all, one, alternate lanes, one half of each set
 // of eight, and random ones. A lane left out keeps its state and its block is not read.

@@ -134,6 +134,56 @@ TEST_F(SumFailureTest, RunningOutOfMemoryAnywhereEndsInAMessageAndStatusOne) {
   }
 }
 
+// md5sum ends every run that tried a closed standard input with "standard input: Bad file
+// descriptor", after every other message; a run that runs out of memory once it has named
+// standard input ends so too, after "memory exhausted".
+TEST_F(SumFailureTest, RunningOutOfMemoryAfterAClosedStandardInputStillEndsWithItsLine) {
+  static_cast<void>(Files("f", 3));
+  for (const char* Run : {"- f0 f1 f2", "f0 - f1 f2", "-c - good.md5"}) {
+    SCOPED_TRACE(Run);
+    ASSERT_EQ(Shell("md5sum f0 f1 f2 > good.md5").ExitStatus, 0);
+    const TRunResult Expected = Shell(std::string("md5sum ") + Run + " <&-");
+    const std::string StdInLine = "md5b64sum: standard input: Bad file descriptor\n";
+    // Where md5sum says a list could not be read, md5b64sum gives the reason (as
+    // sum_vs_md5sum.py allows).
+    const std::string ExpectedErr =
+        std::regex_replace(Renamed(Expected.StdErr), std::regex("'standard input': read error"),
+                           "'standard input': Bad file descriptor");
+    ASSERT_GE(ExpectedErr.size(), StdInLine.size());
+    ASSERT_EQ(ExpectedErr.substr(ExpectedErr.size() - StdInLine.size()), StdInLine);
+    const TRunResult Counted = Shell(std::string("MD5B64SUM_COUNT_TO=count \"$F\" --hex -j1 ") +
+                                     Run + " <&-; cat count >&2");
+    ASSERT_EQ(Counted.StdOut, Expected.StdOut);
+    ASSERT_EQ(Counted.StdErr.compare(0, ExpectedErr.size(), ExpectedErr), 0) << Counted.StdErr;
+    const unsigned long Total = std::stoul(Counted.StdErr.substr(ExpectedErr.size()));
+    const std::string Exhausted = "md5b64sum: memory exhausted\n";
+    unsigned long WithLine = 0;
+    for (unsigned long At = 1; At <= Total; ++At) {
+      SCOPED_TRACE("allocation " + std::to_string(At));
+      const TRunResult Faulty = Shell("MD5B64SUM_FAIL_ALLOCATION=" + std::to_string(At) +
+                                      " exec \"$F\" --hex -j1 " + Run + " <&-");
+      ASSERT_NE(Faulty.ExitStatus, -1) << "signal " << Faulty.Signal << "\n" << Faulty.StdErr;
+      EXPECT_EQ(Faulty.ExitStatus, 1);
+      const std::string& Err = Faulty.StdErr;
+      const std::size_t Failed = Err.find(Exhausted);
+      if (Failed == std::string::npos) {
+        EXPECT_EQ(Err, ExpectedErr);
+        continue;
+      }
+      // Once the run has come to "-", the line follows the failure, and nothing else does.
+      const std::string After = Err.substr(Failed + Exhausted.size());
+      const bool TriedStdIn =
+          Err.substr(0, Failed).find("Bad file descriptor") != std::string::npos;
+      if (TriedStdIn || !After.empty()) {
+        EXPECT_EQ(After, StdInLine) << Err;
+        ++WithLine;
+      }
+    }
+    // Most allocations come after "-" in these runs.
+    EXPECT_GT(WithLine, 0U);
+  }
+}
+
 TEST_F(SumFailureTest, AnAddressSpaceLimitEndsInAMessageAndStatusOne) {
   if (Sanitized)
     GTEST_SKIP() << "a sanitizer's own memory does not fit under an address space limit";
