@@ -4,18 +4,22 @@
 // class and, for MD5, the lanes and MD5Many on every kernel path this machine has. Each is fed
 // whole, a byte at a time, split in two at every offset, in pieces of each step, after a Reset
 // of an object that digested another message, and (where the form can be copied) copied
-// midway.
+// midway. The one-call functions and the objects take every input form (string_view, spans
+// of bytes, chars and std::byte, vectors); the digest chosen by name runs every way too.
 #include "DigestFeeder.h"
 #include "KernelPathsTest.h"
 #include "MdVectors.h"
 #include "ModuleStateGuard.h"
 #include "TestUtil.h"
 #include "coders/Digest.h"
+#include "coders/DigestFunction.h"
 #include "coders/DigestMany.h"
 #include "coders/IdCoderMessageDigest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,19 +54,52 @@ template <class TCoder> struct TCoderForm {
   void Reset() { Coder.Reset(); }
 };
 
+// Every input form, by turns: the plain overloads, and the contiguous ranges they forward.
+template <class TDigest>
+void UpdateByTurns(TDigest& Digest, std::string_view Piece, std::uint64_t Turn) {
+  switch (Turn % 5) {
+  case 0:
+    Digest.Update(Piece);
+    break;
+  case 1:
+    Digest.Update(AsBytes(Piece));
+    break;
+  case 2:
+    Digest.Update(std::as_bytes(std::span(Piece.data(), Piece.size())));
+    break;
+  case 3:
+    Digest.Update(std::vector<char>(Piece.begin(), Piece.end()));
+    break;
+  default:
+    Digest.Update(std::span<const char>(Piece.data(), Piece.size()));
+    break;
+  }
+}
+
 template <class TDigest> struct TObjectForm {
   static constexpr bool Copyable = true;
   TDigest Digest;
   std::uint64_t Fed = 0;
-  void Update(std::string_view Piece) {
-    // Both overloads, by turns.
-    if (Fed++ % 2 == 0)
-      Digest.Update(Piece);
-    else
-      Digest.Update(AsBytes(Piece));
-  }
+  void Update(std::string_view Piece) { UpdateByTurns(Digest, Piece, Fed++); }
   std::string Finish() { return Hex(Digest.Finish()); }
   void Reset() { Digest.Reset(); }
+};
+
+// The digest chosen at run time by one of its names; copied through Clone.
+template <const char* Name> struct TFunctionForm {
+  static constexpr bool Copyable = true;
+  std::unique_ptr<TDigestFunction> Digest = CreateDigest(Name);
+  std::uint64_t Fed = 0;
+  TFunctionForm() = default;
+  TFunctionForm(const TFunctionForm& Other) : Digest(Other.Digest->Clone()), Fed(Other.Fed) {}
+  TFunctionForm& operator=(const TFunctionForm&) = delete;
+  ~TFunctionForm() = default;
+  void Update(std::string_view Piece) { UpdateByTurns(*Digest, Piece, Fed++); }
+  std::string Finish() {
+    const std::vector<std::uint8_t> Bytes = Digest->Final();
+    return test::ToHex(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
+  }
+  void Reset() { Digest->Reset(); }
 };
 
 // One lane of three in use; the others stay empty.
@@ -148,6 +185,8 @@ void ExpectEveryWay(std::span<const TMdVector> Vectors, std::span<const std::siz
   }
 }
 
+constexpr char Md2Name[] = "md2", Md4Name[] = "X-RSA-MD4", Md5Name[] = "Md5";
+
 struct TMd2 {
   static constexpr std::span<const TMdVector> Vectors = test::Md2Vectors;
   // Pieces that end inside, at and past one 16-byte block.
@@ -156,6 +195,8 @@ struct TMd2 {
   using TDigest = TMD2Digest;
   static TDigestBytes Of(std::string_view Data) { return MD2Of(Data); }
   static TDigestBytes Of(std::span<const std::uint8_t> Data) { return MD2Of(Data); }
+  template <TByteInput T> static TDigestBytes Of(const T& Data) { return MD2Of(Data); }
+  using TFunction = TFunctionForm<Md2Name>;
 };
 struct TMd4 {
   static constexpr std::span<const TMdVector> Vectors = test::Md4Vectors;
@@ -164,6 +205,8 @@ struct TMd4 {
   using TDigest = TMD4Digest;
   static TDigestBytes Of(std::string_view Data) { return MD4Of(Data); }
   static TDigestBytes Of(std::span<const std::uint8_t> Data) { return MD4Of(Data); }
+  template <TByteInput T> static TDigestBytes Of(const T& Data) { return MD4Of(Data); }
+  using TFunction = TFunctionForm<Md4Name>;
 };
 struct TMd5 {
   static constexpr std::span<const TMdVector> Vectors = test::Md5Vectors;
@@ -172,6 +215,8 @@ struct TMd5 {
   using TDigest = TMD5Digest;
   static TDigestBytes Of(std::string_view Data) { return MD5Of(Data); }
   static TDigestBytes Of(std::span<const std::uint8_t> Data) { return MD5Of(Data); }
+  template <TByteInput T> static TDigestBytes Of(const T& Data) { return MD5Of(Data); }
+  using TFunction = TFunctionForm<Md5Name>;
 };
 
 template <class T> class DigestDriverTest : public testing::Test {};
@@ -201,7 +246,17 @@ TYPED_TEST(DigestDriverTest, OneCall) {
     SCOPED_TRACE(testing::Message() << Input.size() << " bytes");
     EXPECT_EQ(Hex(TypeParam::Of(std::string_view(Input))), Vector.Digest);
     EXPECT_EQ(Hex(TypeParam::Of(AsBytes(Input))), Vector.Digest);
+    EXPECT_EQ(Hex(TypeParam::Of(Input)), Vector.Digest);
+    EXPECT_EQ(Hex(TypeParam::Of(std::vector<char>(Input.begin(), Input.end()))), Vector.Digest);
+    EXPECT_EQ(Hex(TypeParam::Of(std::as_bytes(std::span(Input)))), Vector.Digest);
+    EXPECT_EQ(Hex(TypeParam::Of(std::span<const char>(Input.data(), Input.size()))), Vector.Digest);
+    const std::vector<unsigned char> Unsigned(Input.begin(), Input.end());
+    EXPECT_EQ(Hex(TypeParam::Of(std::span(Unsigned.data(), Unsigned.size()))), Vector.Digest);
   }
+}
+
+TYPED_TEST(DigestDriverTest, ChosenByName) {
+  ExpectEveryWay<typename TypeParam::TFunction>(TypeParam::Vectors, TypeParam::Steps);
 }
 
 TYPED_TEST(DigestDriverTest, IncrementalObject) {
