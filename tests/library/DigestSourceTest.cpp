@@ -41,7 +41,7 @@ protected:
     fs::remove_all(FDir, Ignored);
   }
   fs::path Write(const std::string& Name, const std::string& Bytes) const {
-    const fs::path Path = FDir / Name;
+    fs::path Path = FDir / Name;
     std::ofstream(Path, std::ios::binary)
         .write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
     return Path;
