@@ -63,10 +63,10 @@ private:
 
 /// Decodes text fed in pieces. Each Update appends the bytes of the text that the rest of
 /// the stream can no longer change; Finish appends the rest and starts a new stream. A fault
-/// raises EIdCodingError with the kind and the position the one-call decoder gives for the
-/// whole text, from the Update that makes it certain or from Finish; the decoder must then
-/// be Reset. Holds at most about one line (one group for forms without lines) of good text,
-/// and the text from the first character that is not the alphabet's (a pad, a fault) on.
+/// raises EIdCodingError from Finish, with the kind and the position the one-call decoder
+/// gives for the whole text; the decoder must then be Reset. Holds at most about one line
+/// (one group for forms without lines) of good text, and everything from the first character
+/// that is not the alphabet's (a pad, a fault, a line break out of place) until Finish.
 class MD5B64_API TBase64StreamDecoder {
 public:
   explicit TBase64StreamDecoder(const TBase64Options& Form = {},
