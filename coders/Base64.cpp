@@ -3,6 +3,7 @@
 #include "coders/Base64.h"
 
 #include "coders/internal/Base64Core.h"
+#include "coders/internal/Base64Forms.h"
 
 #include <limits>
 #include <stdexcept>
@@ -13,24 +14,8 @@ namespace {
 
 constexpr std::size_t NoSize = std::numeric_limits<std::size_t>::max();
 
-internal::TBase64Codec CodecOf(const TBase64Options& Form) noexcept {
-  internal::TBase64Codec Codec;
-  if (Form.Alphabet == TBase64Alphabet::Url) {
-    Codec.Chars = Base64UrlChars.data();
-    Codec.Pairs = &internal::Base64UrlPairs;
-    Codec.Reverse = internal::Base64UrlReverse.data();
-  } else {
-    Codec.Pairs = &internal::Base64StandardPairs;
-  }
-  Codec.Padding = Form.Padding;
-  Codec.LineLength = Form.LineLength;
-  return Codec;
-}
-
-internal::TBase64Policy PolicyOf(TBase64Strictness Strictness) noexcept {
-  return Strictness == TBase64Strictness::Strict ? internal::TBase64Policy::Strict
-                                                 : internal::TBase64Policy::Forgiving;
-}
+using internal::CodecOf;
+using internal::PolicyOf;
 
 std::size_t EncodedSizeOrNone(std::size_t ByteCount, const TBase64Options& Form) noexcept {
   return internal::Base64EncodedSizeOrNone(ByteCount, Form.Padding, Form.LineLength);
@@ -44,13 +29,6 @@ std::size_t EncodedSizeOrNone(std::size_t ByteCount, const TBase64Options& Form)
 
 std::string_view Base64AlphabetChars(TBase64Alphabet Alphabet) noexcept {
   return Alphabet == TBase64Alphabet::Url ? Base64UrlChars : Base64StandardChars;
-}
-
-std::size_t Base64EncodedSize(std::size_t ByteCount, const TBase64Options& Form) {
-  const std::size_t Size = EncodedSizeOrNone(ByteCount, Form);
-  if (Size == NoSize)
-    throw std::length_error("The Base64 form of the bytes does not fit in memory.");
-  return Size;
 }
 
 std::string Base64Encode(std::span<const std::uint8_t> Bytes, const TBase64Options& Form) {
@@ -93,18 +71,24 @@ TCodingResult TryBase64EncodeInto(std::span<const std::uint8_t> Bytes, std::span
   return TCodingResult{TCodingError::None, 0, Size};
 }
 
-std::size_t Base64DecodedMaxSize(std::size_t TextSize) noexcept {
-  // Two characters make one byte and three make two; one makes none.
-  const std::size_t Rest = TextSize % 4;
-  return TextSize / 4 * 3 + (Rest == 0 ? 0 : Rest - 1);
-}
-
 std::vector<std::uint8_t> Base64Decode(std::string_view Text, const TBase64Options& Form,
                                        TBase64Strictness Strictness) {
   std::vector<std::uint8_t> Bytes;
   const TCodingResult Result = TryBase64Decode(Text, Bytes, Form, Strictness);
   if (!Result)
     Raise(Result);
+  return Bytes;
+}
+
+std::string Base64DecodeString(std::string_view Text, const TBase64Options& Form,
+                               TBase64Strictness Strictness) {
+  std::string Bytes(Base64DecodedMaxSize(Text.size()), '\0');
+  const TCodingResult Result =
+      internal::Base64DecodeCore(Text, reinterpret_cast<std::uint8_t*>(Bytes.data()), Bytes.size(),
+                                 CodecOf(Form), PolicyOf(Strictness));
+  if (!Result)
+    Raise(Result);
+  Bytes.resize(Result.Size);
   return Bytes;
 }
 

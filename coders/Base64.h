@@ -6,11 +6,14 @@
 
 #include "md5b64/Export.h"
 
+#include "coders/ByteInput.h"
 #include "coders/CodingResult.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,9 +63,37 @@ MD5B64_API std::string_view Base64AlphabetChars(TBase64Alphabet Alphabet) noexce
 
 // Encoding. Nothing here keeps state between calls: any number of threads may code at once.
 
-/// The exact number of characters that ByteCount bytes take in Form. Raises
+/// The exact number of characters that ByteCount bytes take with Padding and LineLength, or
+/// nothing when that does not fit in a size_t (SIZE_MAX itself fits).
+constexpr std::optional<std::size_t> Base64EncodedSizeIfFits(std::size_t ByteCount, bool Padding,
+                                                             std::size_t LineLength) noexcept {
+  constexpr std::size_t Max = static_cast<std::size_t>(-1);
+  const std::size_t Groups = ByteCount / 3, Rest = ByteCount % 3;
+  if (Groups > Max / 4)
+    return std::nullopt;
+  std::size_t Chars = 4 * Groups;
+  const std::size_t Tail = Rest == 0 ? 0 : Padding ? 4 : Rest + 1;
+  if (Tail > Max - Chars)
+    return std::nullopt;
+  Chars += Tail;
+  if (LineLength == 0 || Chars == 0)
+    return Chars;
+  const std::size_t Breaks = (Chars - 1) / LineLength;
+  if (Breaks > (Max - Chars) / 2)
+    return std::nullopt;
+  return Chars + 2 * Breaks;
+}
+
+/// The exact number of characters that ByteCount bytes take in Form; constant, so that
+/// std::array<char, Base64EncodedSize(16)> is a buffer for a digest. Raises
 /// std::length_error when that does not fit in a size_t.
-MD5B64_API std::size_t Base64EncodedSize(std::size_t ByteCount, const TBase64Options& Form = {});
+constexpr std::size_t Base64EncodedSize(std::size_t ByteCount, const TBase64Options& Form = {}) {
+  const std::optional<std::size_t> Size =
+      Base64EncodedSizeIfFits(ByteCount, Form.Padding, Form.LineLength);
+  if (!Size)
+    throw std::length_error("The Base64 form of the bytes does not fit in memory.");
+  return *Size;
+}
 
 /// Bytes in Form. Raises std::length_error as Base64EncodedSize and std::bad_alloc when the
 /// memory runs out.
@@ -70,18 +101,39 @@ MD5B64_API std::string Base64Encode(std::span<const std::uint8_t> Bytes,
                                     const TBase64Options& Form = {});
 /// The bytes of Text in Form.
 MD5B64_API std::string Base64Encode(std::string_view Text, const TBase64Options& Form = {});
+/// Any other contiguous bytes (ByteInput.h).
+template <TByteInput T> std::string Base64Encode(const T& Data, const TBase64Options& Form = {}) {
+  return Base64Encode(AsBytes(Data), Form);
+}
 
 /// Writes Bytes in Form to the start of Out and returns the number of characters written.
 /// Raises EIdCodingError of kind BufferTooSmall, with the size needed as its position, when
 /// Out is shorter; then nothing is written.
 MD5B64_API std::size_t Base64EncodeInto(std::span<const std::uint8_t> Bytes, std::span<char> Out,
                                         const TBase64Options& Form = {});
+inline std::size_t Base64EncodeInto(std::string_view Text, std::span<char> Out,
+                                    const TBase64Options& Form = {}) {
+  return Base64EncodeInto(AsBytes(Text), Out, Form);
+}
+template <TByteInput T>
+std::size_t Base64EncodeInto(const T& Data, std::span<char> Out, const TBase64Options& Form = {}) {
+  return Base64EncodeInto(AsBytes(Data), Out, Form);
+}
 
 /// As Base64EncodeInto, reporting BufferTooSmall in the result instead (its Position is the
 /// size needed, or SIZE_MAX when that does not fit in a size_t).
 MD5B64_API TCodingResult TryBase64EncodeInto(std::span<const std::uint8_t> Bytes,
                                              std::span<char> Out,
                                              const TBase64Options& Form = {}) noexcept;
+inline TCodingResult TryBase64EncodeInto(std::string_view Text, std::span<char> Out,
+                                         const TBase64Options& Form = {}) noexcept {
+  return TryBase64EncodeInto(AsBytes(Text), Out, Form);
+}
+template <TByteInput T>
+TCodingResult TryBase64EncodeInto(const T& Data, std::span<char> Out,
+                                  const TBase64Options& Form = {}) noexcept {
+  return TryBase64EncodeInto(AsBytes(Data), Out, Form);
+}
 
 // Decoding. Every error gives its kind and the byte offset in the text where it stands (the
 // text's end for Truncated): InvalidCharacter, Truncated, MisplacedPad, NonCanonical (strict
@@ -90,13 +142,32 @@ MD5B64_API TCodingResult TryBase64EncodeInto(std::span<const std::uint8_t> Bytes
 
 /// The largest number of bytes a text of TextSize characters decodes to in any form and
 /// strictness: the size of a buffer that always suffices.
-MD5B64_API std::size_t Base64DecodedMaxSize(std::size_t TextSize) noexcept;
+constexpr std::size_t Base64DecodedMaxSize(std::size_t TextSize) noexcept {
+  // Two characters make one byte and three make two; one makes none.
+  const std::size_t Rest = TextSize % 4;
+  return TextSize / 4 * 3 + (Rest == 0 ? 0 : Rest - 1);
+}
 
 /// The bytes that Text codes in Form. Raises EIdCodingError with the kind and position of
 /// the first fault, and std::bad_alloc when the memory runs out.
 MD5B64_API std::vector<std::uint8_t>
 Base64Decode(std::string_view Text, const TBase64Options& Form = {},
              TBase64Strictness Strictness = TBase64Strictness::Strict);
+/// Text as any other contiguous characters (ByteInput.h).
+template <TByteInput T>
+std::vector<std::uint8_t> Base64Decode(const T& Text, const TBase64Options& Form = {},
+                                       TBase64Strictness Strictness = TBase64Strictness::Strict) {
+  return Base64Decode(AsChars(Text), Form, Strictness);
+}
+
+/// As Base64Decode, the bytes in a std::string.
+MD5B64_API std::string Base64DecodeString(std::string_view Text, const TBase64Options& Form = {},
+                                          TBase64Strictness Strictness = TBase64Strictness::Strict);
+template <TByteInput T>
+std::string Base64DecodeString(const T& Text, const TBase64Options& Form = {},
+                               TBase64Strictness Strictness = TBase64Strictness::Strict) {
+  return Base64DecodeString(AsChars(Text), Form, Strictness);
+}
 
 /// Decodes Text to the start of Out and returns the number of bytes written. Raises
 /// EIdCodingError with the first fault of the text, or of kind BufferTooSmall, with the
@@ -105,17 +176,35 @@ Base64Decode(std::string_view Text, const TBase64Options& Form = {},
 MD5B64_API std::size_t Base64DecodeInto(std::string_view Text, std::span<std::uint8_t> Out,
                                         const TBase64Options& Form = {},
                                         TBase64Strictness Strictness = TBase64Strictness::Strict);
+template <TByteInput T>
+std::size_t Base64DecodeInto(const T& Text, std::span<std::uint8_t> Out,
+                             const TBase64Options& Form = {},
+                             TBase64Strictness Strictness = TBase64Strictness::Strict) {
+  return Base64DecodeInto(AsChars(Text), Out, Form, Strictness);
+}
 
 /// As Base64DecodeInto, reporting the fault in the result instead.
 MD5B64_API TCodingResult TryBase64DecodeInto(
     std::string_view Text, std::span<std::uint8_t> Out, const TBase64Options& Form = {},
     TBase64Strictness Strictness = TBase64Strictness::Strict) noexcept;
+template <TByteInput T>
+TCodingResult
+TryBase64DecodeInto(const T& Text, std::span<std::uint8_t> Out, const TBase64Options& Form = {},
+                    TBase64Strictness Strictness = TBase64Strictness::Strict) noexcept {
+  return TryBase64DecodeInto(AsChars(Text), Out, Form, Strictness);
+}
 
 /// As Base64Decode into Out (replacing what it held), reporting a fault of the text in the
 /// result instead, with Out left empty. Raises only std::bad_alloc.
 MD5B64_API TCodingResult TryBase64Decode(std::string_view Text, std::vector<std::uint8_t>& Out,
                                          const TBase64Options& Form = {},
                                          TBase64Strictness Strictness = TBase64Strictness::Strict);
+template <TByteInput T>
+TCodingResult TryBase64Decode(const T& Text, std::vector<std::uint8_t>& Out,
+                              const TBase64Options& Form = {},
+                              TBase64Strictness Strictness = TBase64Strictness::Strict) {
+  return TryBase64Decode(AsChars(Text), Out, Form, Strictness);
+}
 
 } // namespace md5b64
 

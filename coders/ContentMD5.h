@@ -6,6 +6,7 @@
 
 #include "md5b64/Export.h"
 
+#include "coders/ByteInput.h"
 #include "coders/CodingResult.h"
 
 #include <cstddef>
@@ -20,6 +21,10 @@ namespace md5b64 {
 /// start-up; raises only std::bad_alloc.
 MD5B64_API std::string ContentMD5(std::string_view Body);
 MD5B64_API std::string ContentMD5(std::span<const std::uint8_t> Body);
+/// Any other contiguous bytes (ByteInput.h).
+template <TByteInput T> std::string ContentMD5(const T& Body) {
+  return ContentMD5(AsBytes(Body));
+}
 
 /// What a received value says about a body.
 enum class TContentMD5Status : std::uint8_t {
@@ -63,6 +68,10 @@ struct MD5B64_API TContentMD5Check {
 MD5B64_API TContentMD5Check CheckContentMD5(std::string_view Value, std::string_view Body) noexcept;
 MD5B64_API TContentMD5Check CheckContentMD5(std::string_view Value,
                                             std::span<const std::uint8_t> Body) noexcept;
+template <TByteInput T>
+TContentMD5Check CheckContentMD5(std::string_view Value, const T& Body) noexcept {
+  return CheckContentMD5(Value, AsBytes(Body));
+}
 
 } // namespace md5b64
 

@@ -5,6 +5,8 @@
 
 #include "md5b64/Export.h"
 
+#include "coders/ByteInput.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,16 @@ MD5B64_API TDigestBytes MD4Of(std::string_view Data) noexcept;
 MD5B64_API TDigestBytes MD4Of(std::span<const std::uint8_t> Data) noexcept;
 MD5B64_API TDigestBytes MD2Of(std::string_view Data) noexcept;
 MD5B64_API TDigestBytes MD2Of(std::span<const std::uint8_t> Data) noexcept;
+/// Any other contiguous bytes (ByteInput.h).
+template <TByteInput T> TDigestBytes MD5Of(const T& Data) noexcept {
+  return MD5Of(AsBytes(Data));
+}
+template <TByteInput T> TDigestBytes MD4Of(const T& Data) noexcept {
+  return MD4Of(AsBytes(Data));
+}
+template <TByteInput T> TDigestBytes MD2Of(const T& Data) noexcept {
+  return MD2Of(AsBytes(Data));
+}
 
 namespace internal {
 
@@ -61,6 +73,7 @@ public:
   TMdDigest() noexcept { Reset(); }
   void Update(std::string_view Data) noexcept;
   void Update(std::span<const std::uint8_t> Data) noexcept;
+  template <TByteInput T> void Update(const T& Data) noexcept { Update(AsBytes(Data)); }
   /// The digest of everything fed since construction or the last Reset. The object is not
   /// changed: more pieces may follow, and a later Finish covers them too.
   TDigestBytes Finish() const noexcept;
@@ -88,6 +101,7 @@ class MD5B64_API TMD2Digest {
 public:
   void Update(std::string_view Data) noexcept;
   void Update(std::span<const std::uint8_t> Data) noexcept;
+  template <TByteInput T> void Update(const T& Data) noexcept { Update(AsBytes(Data)); }
   TDigestBytes Finish() const noexcept;
   void Reset() noexcept { FState = {}; }
   std::uint64_t Length() const noexcept { return FState.Length; }

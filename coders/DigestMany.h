@@ -6,6 +6,7 @@
 #ifndef MD5B64_CODERS_DIGESTMANY_H
 #define MD5B64_CODERS_DIGESTMANY_H
 
+#include "coders/ByteInput.h"
 #include "coders/Digest.h"
 #include "coders/IdMDChainState.h"
 #include "md5b64/Export.h"
@@ -46,6 +47,10 @@ public:
   /// Adds Data to the message of Lane. Raises ERangeError for a lane that does not exist.
   void Update(std::size_t Lane, std::span<const std::uint8_t> Data);
   void Update(std::size_t Lane, std::string_view Data);
+  /// Any other contiguous bytes (ByteInput.h).
+  template <TByteInput T> void Update(std::size_t Lane, const T& Data) {
+    Update(Lane, AsBytes(Data));
+  }
 
   /// The digest of everything fed to Lane since it started; the lane then starts a new, empty
   /// message. Raises ERangeError for a lane that does not exist.

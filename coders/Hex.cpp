@@ -51,13 +51,6 @@ TCodingResult DecodeAll(std::string_view Text, std::uint8_t* Out) noexcept {
 
 } // namespace
 
-std::size_t HexEncodedSize(std::size_t ByteCount) {
-  const std::size_t Size = EncodedSizeOrNone(ByteCount);
-  if (Size == NoSize)
-    throw std::length_error("The hex form of the bytes does not fit in memory.");
-  return Size;
-}
-
 std::string HexEncode(std::span<const std::uint8_t> Bytes) {
   std::string Text(HexEncodedSize(Bytes.size()), '\0');
   EncodeAll(Bytes, Text.data());
@@ -84,13 +77,17 @@ TCodingResult TryHexEncodeInto(std::span<const std::uint8_t> Bytes, std::span<ch
   return TCodingResult{TCodingError::None, 0, Size};
 }
 
-std::size_t HexDecodedSize(std::size_t TextSize) noexcept {
-  return TextSize / 2;
-}
-
 std::vector<std::uint8_t> HexDecode(std::string_view Text) {
   std::vector<std::uint8_t> Bytes;
   const TCodingResult Result = TryHexDecode(Text, Bytes);
+  if (!Result)
+    RaiseCodingError(Result, "hex");
+  return Bytes;
+}
+
+std::string HexDecodeString(std::string_view Text) {
+  std::string Bytes(HexDecodedSize(Text.size()), '\0');
+  const TCodingResult Result = DecodeAll(Text, reinterpret_cast<std::uint8_t*>(Bytes.data()));
   if (!Result)
     RaiseCodingError(Result, "hex");
   return Bytes;

@@ -6,7 +6,9 @@
 #include "Base64Reference.h"
 #include "FuzzCheck.h"
 #include "coders/Base64.h"
+#include "coders/Base64Stream.h"
 #include "coders/IdCoderMIME.h"
+#include "coders/IdErrors.h"
 #include "coders/internal/Base64Core.h"
 #include "platform/SysUtils.h"
 
@@ -192,6 +194,55 @@ void CheckClassicEncode(const std::string& Table, char Pad, std::string_view Byt
   MD5B64_FUZZ_CHECK(Encoder.EncodeText(Bytes) == Expected);
 }
 
+// Piece lengths from 0 to 64, drawn from Seed: the cuts the streaming coders are fed at.
+class TPieces {
+public:
+  explicit TPieces(std::uint32_t Seed) : FState(Seed) {}
+  std::size_t Next() {
+    FState = FState * 1664525U + 1013904223U;
+    return (FState >> 16) % 65U;
+  }
+
+private:
+  std::uint32_t FState;
+};
+
+template <class TFeed> void FeedInPieces(std::string_view Data, std::uint32_t Seed, TFeed&& Feed) {
+  TPieces Pieces(Seed);
+  while (!Data.empty()) {
+    const std::size_t Take = std::min(Pieces.Next(), Data.size());
+    Feed(Data.substr(0, Take));
+    Data.remove_prefix(Take);
+  }
+}
+
+// The streaming coders, fed in pieces, say what the one-call functions say of the whole.
+void CheckStreams(const TBase64Options& Form, std::uint32_t Seed, std::string_view Text,
+                  std::string_view Encoded) {
+  TBase64StreamEncoder Encoder(Form);
+  std::string Streamed;
+  FeedInPieces(Text, Seed, [&](std::string_view Piece) { Encoder.Update(Piece, Streamed); });
+  Encoder.Finish(Streamed);
+  MD5B64_FUZZ_CHECK(Streamed == Encoded);
+
+  for (const TBase64Strictness Strictness :
+       {TBase64Strictness::Strict, TBase64Strictness::Forgiving}) {
+    TBytes Whole;
+    const TCodingResult ByDoor = TryBase64Decode(Text, Whole, Form, Strictness);
+    TBase64StreamDecoder Decoder(Form, Strictness);
+    std::string Bytes;
+    try {
+      FeedInPieces(Text, Seed ^ 0x5a5a5a5aU,
+                   [&](std::string_view Piece) { Decoder.Update(Piece, Bytes); });
+      Decoder.Finish(Bytes);
+      MD5B64_FUZZ_CHECK(ByDoor.Ok() && Bytes == std::string(Whole.begin(), Whole.end()));
+    } catch (const EIdCodingError& Error) {
+      MD5B64_FUZZ_CHECK(!ByDoor.Ok() && Error.Kind() == ByDoor.Error &&
+                        Error.Position() == ByDoor.Position);
+    }
+  }
+}
+
 void CheckForms(const TBase64Options& Form, std::size_t Room, std::string_view Text) {
   const bool Url = Form.Alphabet == TBase64Alphabet::Url;
   TBase64Codec Codec;
@@ -277,6 +328,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   const TBase64Options Form = ConsumeBase64Options(Provider);
   const auto Room = Provider.ConsumeIntegralInRange<std::size_t>(0, 4096);
-  CheckForms(Form, Room, Provider.ConsumeRemainingBytesAsString());
+  const auto Seed = Provider.ConsumeIntegral<std::uint32_t>();
+  const std::string Text = Provider.ConsumeRemainingBytesAsString();
+  CheckForms(Form, Room, Text);
+  CheckStreams(Form, Seed, Text, Base64Encode(Text, Form));
   return 0;
 }

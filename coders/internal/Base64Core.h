@@ -8,6 +8,7 @@
 
 #include "md5b64/Export.h"
 
+#include "coders/Base64.h"
 #include "coders/Base64Alphabets.h"
 #include "coders/CodingResult.h"
 #include "coders/internal/Base64Blocks.h"
@@ -82,21 +83,9 @@ struct TBase64Codec {
 /// does not fit in a size_t. Inline, as the short paths of both doors ask it for each digest.
 constexpr std::size_t Base64EncodedSizeOrNone(std::size_t ByteCount, bool Padding,
                                               std::size_t LineLength) noexcept {
-  constexpr std::size_t NoSize = static_cast<std::size_t>(-1);
-  const std::size_t Groups = ByteCount / 3, Rest = ByteCount % 3;
-  if (Groups > NoSize / 4)
-    return NoSize;
-  std::size_t Chars = 4 * Groups;
-  const std::size_t Tail = Rest == 0 ? 0 : Padding ? 4 : Rest + 1;
-  if (Tail > NoSize - Chars)
-    return NoSize;
-  Chars += Tail;
-  if (LineLength == 0 || Chars == 0)
-    return Chars;
-  const std::size_t Breaks = (Chars - 1) / LineLength;
-  if (Breaks > (NoSize - Chars) / 2)
-    return NoSize;
-  return Chars + 2 * Breaks;
+  // SIZE_MAX itself is then taken for too large: no buffer can be that large anyway.
+  return Base64EncodedSizeIfFits(ByteCount, Padding, LineLength)
+      .value_or(static_cast<std::size_t>(-1));
 }
 
 /// Encodes the Count bytes at In into Out, which has room for exactly Size characters, the

@@ -4,18 +4,22 @@
 // class and, for MD5, the lanes and MD5Many on every kernel path this machine has. Each is fed
 // whole, a byte at a time, split in two at every offset, in pieces of each step, after a Reset
 // of an object that digested another message, and (where the form can be copied) copied
-// midway.
+// midway. The one-call functions and the objects take every input form (string_view, spans
+// of bytes, chars and std::byte, vectors); the digest chosen by name runs every way too.
 #include "DigestFeeder.h"
 #include "KernelPathsTest.h"
 #include "MdVectors.h"
 #include "ModuleStateGuard.h"
 #include "TestUtil.h"
 #include "coders/Digest.h"
+#include "coders/DigestFunction.h"
 #include "coders/DigestMany.h"
 #include "coders/IdCoderMessageDigest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,19 +54,52 @@ template <class TCoder> struct TCoderForm {
   void Reset() { Coder.Reset(); }
 };
 
+// Every input form, by turns: the plain overloads, and the contiguous ranges they forward.
+template <class TDigest>
+void UpdateByTurns(TDigest& Digest, std::string_view Piece, std::uint64_t Turn) {
+  switch (Turn % 5) {
+  case 0:
+    Digest.Update(Piece);
+    break;
+  case 1:
+    Digest.Update(AsBytes(Piece));
+    break;
+  case 2:
+    Digest.Update(std::as_bytes(std::span(Piece.data(), Piece.size())));
+    break;
+  case 3:
+    Digest.Update(std::vector<char>(Piece.begin(), Piece.end()));
+    break;
+  default:
+    Digest.Update(std::span<const char>(Piece.data(), Piece.size()));
+    break;
+  }
+}
+
 template <class TDigest> struct TObjectForm {
   static constexpr bool Copyable = true;
   TDigest Digest;
   std::uint64_t Fed = 0;
-  void Update(std::string_view Piece) {
-    // Both overloads, by turns.
-    if (Fed++ % 2 == 0)
-      Digest.Update(Piece);
-    else
-      Digest.Update(AsBytes(Piece));
-  }
+  void Update(std::string_view Piece) { UpdateByTurns(Digest, Piece, Fed++); }
   std::string Finish() { return Hex(Digest.Finish()); }
   void Reset() { Digest.Reset(); }
+};
+
+// The digest chosen at run time by one of its names; copied through Clone.
+template <const char* Name> struct TFunctionForm {
+  static constexpr bool Copyable = true;
+  std::unique_ptr<TDigestFunction> Digest = CreateDigest(Name);
+  std::uint64_t Fed = 0;
+  TFunctionForm() = default;
+  TFunctionForm(const TFunctionForm& Other) : Digest(Other.Digest->Clone()), Fed(Other.Fed) {}
+  TFunctionForm& operator=(const TFunctionForm&) = delete;
+  ~TFunctionForm() = default;
+  void Update(std::string_view Piece) { UpdateByTurns(*Digest, Piece, Fed++); }
+  std::string Finish() {
+    const std::vector<std::uint8_t> Bytes = Digest->Final();
+    return test::ToHex(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
+  }
+  void Reset() { Digest->Reset(); }
 };
 
 // One lane of three in use; the others stay empty.
@@ -148,22 +185,30 @@ void ExpectEveryWay(std::span<const TMdVector> Vectors, std::span<const std::siz
   }
 }
 
-// One algorithm's vectors, its forms and the steps to feed them in.
-template <const auto& VectorTable, class TCoderClass, class TDigestClass,
-          TDigestBytes (*OfText)(std::string_view) noexcept,
-          TDigestBytes (*OfBytes)(std::span<const std::uint8_t>) noexcept, std::size_t... StepList>
+constexpr char Md2Name[] = "md2", Md4Name[] = "X-RSA-MD4", Md5Name[] = "Md5";
+
+// One algorithm's vectors, its forms, its name for the run-time choice and the steps to
+// feed them in. TOfForm calls the one-call function on any input form.
+template <const auto& VectorTable, class TCoderClass, class TDigestClass, class TOfForm,
+          const char* Name, std::size_t... StepList>
 struct TAlgorithm {
   static constexpr std::span<const TMdVector> Vectors = VectorTable;
   static constexpr std::size_t Steps[] = {StepList...};
   using TCoder = TCoderClass;
   using TDigest = TDigestClass;
-  static TDigestBytes Of(std::string_view Data) { return OfText(Data); }
-  static TDigestBytes Of(std::span<const std::uint8_t> Data) { return OfBytes(Data); }
+  template <class T> static TDigestBytes Of(const T& Data) { return TOfForm{}(Data); }
+  using TFunction = TFunctionForm<Name>;
 };
 // MD2's pieces end inside, at and past one 16-byte block; MD4's and MD5's a 64-byte one.
-using TMd2 = TAlgorithm<test::Md2Vectors, TIdCoderMD2, TMD2Digest, MD2Of, MD2Of, 15, 16, 17>;
-using TMd4 = TAlgorithm<test::Md4Vectors, TIdCoderMD4, TMD4Digest, MD4Of, MD4Of, 3, 63, 64, 65>;
-using TMd5 = TAlgorithm<test::Md5Vectors, TIdCoderMD5, TMD5Digest, MD5Of, MD5Of, 3, 63, 64, 65>;
+using TMd2 =
+    TAlgorithm<test::Md2Vectors, TIdCoderMD2, TMD2Digest,
+               decltype([](const auto& Data) { return MD2Of(Data); }), Md2Name, 15, 16, 17>;
+using TMd4 =
+    TAlgorithm<test::Md4Vectors, TIdCoderMD4, TMD4Digest,
+               decltype([](const auto& Data) { return MD4Of(Data); }), Md4Name, 3, 63, 64, 65>;
+using TMd5 =
+    TAlgorithm<test::Md5Vectors, TIdCoderMD5, TMD5Digest,
+               decltype([](const auto& Data) { return MD5Of(Data); }), Md5Name, 3, 63, 64, 65>;
 
 template <class T> class DigestDriverTest : public testing::Test {};
 using TAlgorithms = testing::Types<TMd2, TMd4, TMd5>;
@@ -192,7 +237,17 @@ TYPED_TEST(DigestDriverTest, OneCall) {
     SCOPED_TRACE(testing::Message() << Input.size() << " bytes");
     EXPECT_EQ(Hex(TypeParam::Of(std::string_view(Input))), Vector.Digest);
     EXPECT_EQ(Hex(TypeParam::Of(AsBytes(Input))), Vector.Digest);
+    EXPECT_EQ(Hex(TypeParam::Of(Input)), Vector.Digest);
+    EXPECT_EQ(Hex(TypeParam::Of(std::vector<char>(Input.begin(), Input.end()))), Vector.Digest);
+    EXPECT_EQ(Hex(TypeParam::Of(std::as_bytes(std::span(Input)))), Vector.Digest);
+    EXPECT_EQ(Hex(TypeParam::Of(std::span<const char>(Input.data(), Input.size()))), Vector.Digest);
+    const std::vector<unsigned char> Unsigned(Input.begin(), Input.end());
+    EXPECT_EQ(Hex(TypeParam::Of(std::span(Unsigned.data(), Unsigned.size()))), Vector.Digest);
   }
+}
+
+TYPED_TEST(DigestDriverTest, ChosenByName) {
+  ExpectEveryWay<typename TypeParam::TFunction>(TypeParam::Vectors, TypeParam::Steps);
 }
 
 TYPED_TEST(DigestDriverTest, IncrementalObject) {

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// DigestFunction: one adapter over the digest objects of Digest.h, and the table of names.
+// A new algorithm is one row in the table.
+#include "coders/DigestFunction.h"
+
+#include "coders/Digest.h"
+#include "coders/IdErrors.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <string>
+
+namespace md5b64 {
+
+TDigestFunction::~TDigestFunction() = default;
+
+std::vector<std::uint8_t> TDigestFunction::Final() {
+  std::vector<std::uint8_t> Out(DigestSize());
+  FinalInto(Out.data());
+  return Out;
+}
+
+void TDigestFunction::Final(std::span<std::uint8_t> Out) {
+  if (Out.size() < DigestSize())
+    throw ERangeError();
+  FinalInto(Out.data());
+}
+
+namespace {
+
+template <class TDigest> class TDigestAdapter final : public TDigestFunction {
+public:
+  explicit TDigestAdapter(std::string_view Name) noexcept : FName(Name) {}
+
+  std::string_view Name() const noexcept override { return FName; }
+  std::size_t DigestSize() const noexcept override { return std::tuple_size_v<TDigestBytes>; }
+  using TDigestFunction::Update;
+  void Update(std::span<const std::uint8_t> Data) noexcept override { FDigest.Update(Data); }
+  void Reset() noexcept override { FDigest.Reset(); }
+  std::unique_ptr<TDigestFunction> Clone() const override {
+    return std::make_unique<TDigestAdapter>(*this);
+  }
+
+protected:
+  void FinalInto(std::uint8_t* Out) noexcept override {
+    const TDigestBytes Digest = FDigest.Finish();
+    std::copy(Digest.begin(), Digest.end(), Out);
+    FDigest.Reset();
+  }
+
+private:
+  std::string_view FName;
+  TDigest FDigest;
+};
+
+struct TDigestEntry {
+  std::string_view Name;
+  std::string_view MediaType; // the classic registry's name of the same algorithm
+  TDigestFunction* (*Create)(std::string_view Name);
+};
+
+template <class TDigest> TDigestFunction* CreateAdapter(std::string_view Name) {
+  return new (std::nothrow) TDigestAdapter<TDigest>(Name);
+}
+
+constexpr std::array<TDigestEntry, 3> Digests{{
+    {"MD5", "x-rsa-md5", CreateAdapter<TMD5Digest>},
+    {"MD4", "x-rsa-md4", CreateAdapter<TMD4Digest>},
+    {"MD2", "x-rsa-md2", CreateAdapter<TMD2Digest>},
+}};
+
+constexpr std::array<std::string_view, Digests.size()> Names = [] {
+  std::array<std::string_view, Digests.size()> List{};
+  std::ranges::transform(Digests, List.begin(), &TDigestEntry::Name);
+  return List;
+}();
+
+bool SameIgnoringCase(std::string_view A, std::string_view B) noexcept {
+  const auto Lower = [](char C) noexcept {
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+  };
+  return A.size() == B.size() &&
+         std::equal(A.begin(), A.end(), B.begin(),
+                    [&Lower](char X, char Y) noexcept { return Lower(X) == Lower(Y); });
+}
+
+const TDigestEntry* EntryOf(std::string_view Name) noexcept {
+  const auto* Found = std::ranges::find_if(Digests, [Name](const TDigestEntry& Entry) noexcept {
+    return SameIgnoringCase(Name, Entry.Name) || SameIgnoringCase(Name, Entry.MediaType);
+  });
+  return Found == Digests.end() ? nullptr : Found;
+}
+
+} // namespace
+
+std::unique_ptr<TDigestFunction> FindDigest(std::string_view Name) noexcept {
+  const TDigestEntry* Entry = EntryOf(Name);
+  return std::unique_ptr<TDigestFunction>(Entry == nullptr ? nullptr : Entry->Create(Entry->Name));
+}
+
+std::unique_ptr<TDigestFunction> CreateDigest(std::string_view Name) {
+  const TDigestEntry* Entry = EntryOf(Name);
+  if (Entry == nullptr)
+    throw EIdException("No digest is named \"" + std::string(Name) + "\".");
+  std::unique_ptr<TDigestFunction> Digest(Entry->Create(Entry->Name));
+  if (!Digest)
+    throw std::bad_alloc();
+  return Digest;
+}
+
+std::span<const std::string_view> DigestNames() noexcept {
+  return Names;
+}
+
+} // namespace md5b64
