@@ -5,6 +5,7 @@
 
 #include "coders/Digest.h"
 #include "coders/IdErrors.h"
+#include "coders/internal/DigestNames.h"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +57,6 @@ private:
 
 struct TDigestEntry {
   std::string_view Name;
-  std::string_view MediaType; // the classic registry's name of the same algorithm
   TDigestFunction* (*Create)(std::string_view Name);
 };
 
@@ -65,9 +65,9 @@ template <class TDigest> TDigestFunction* CreateAdapter(std::string_view Name) {
 }
 
 constexpr std::array<TDigestEntry, 3> Digests{{
-    {"MD5", "x-rsa-md5", CreateAdapter<TMD5Digest>},
-    {"MD4", "x-rsa-md4", CreateAdapter<TMD4Digest>},
-    {"MD2", "x-rsa-md2", CreateAdapter<TMD2Digest>},
+    {"MD5", CreateAdapter<TMD5Digest>},
+    {"MD4", CreateAdapter<TMD4Digest>},
+    {"MD2", CreateAdapter<TMD2Digest>},
 }};
 
 constexpr std::array<std::string_view, Digests.size()> Names = [] {
@@ -76,18 +76,9 @@ constexpr std::array<std::string_view, Digests.size()> Names = [] {
   return List;
 }();
 
-bool SameIgnoringCase(std::string_view A, std::string_view B) noexcept {
-  const auto Lower = [](char C) noexcept {
-    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-  };
-  return A.size() == B.size() &&
-         std::equal(A.begin(), A.end(), B.begin(),
-                    [&Lower](char X, char Y) noexcept { return Lower(X) == Lower(Y); });
-}
-
 const TDigestEntry* EntryOf(std::string_view Name) noexcept {
   const auto* Found = std::ranges::find_if(Digests, [Name](const TDigestEntry& Entry) noexcept {
-    return SameIgnoringCase(Name, Entry.Name) || SameIgnoringCase(Name, Entry.MediaType);
+    return internal::IsDigestName(Name, Entry.Name);
   });
   return Found == Digests.end() ? nullptr : Found;
 }

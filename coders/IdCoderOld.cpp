@@ -2,6 +2,7 @@
 #include "coders/IdCoderOld.h"
 
 #include "coders/IdCoder.h"
+#include "coders/internal/DigestNames.h"
 #include "platform/IdGlobal.h"
 #include "platform/ResStrings.h"
 #include "platform/SysUtils.h"
@@ -18,14 +19,6 @@ namespace {
 constexpr char DataKind = '0';
 constexpr std::string_view DataPrefix = "0;";
 constexpr std::string_view LineBreak = "\r\n";
-
-// Media types and transfer-encoding names are compared without regard to case
-// (RFC 2045, section 5.1 and 6.1).
-bool SameTextAscii(std::string_view A, std::string_view B) noexcept {
-  auto Lower = [](char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 32) : C; };
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(),
-                                            [&](char X, char Y) { return Lower(X) == Lower(Y); });
-}
 
 bool IsDataEntry(const std::string& Entry) {
   return !Entry.empty() && Entry[0] == DataKind;
@@ -260,7 +253,8 @@ TIdCoderItem* TIdCoderCollection::FindEntry(std::string_view Name,
   for (std::size_t I = 0; I < Count(); ++I) {
     TIdCoderItem& Entry = Items(I);
     if (Entry.Direction() == Direction &&
-        (SameTextAscii(Entry.TransferEncoding(), Name) || SameTextAscii(Entry.MediaType(), Name)))
+        (internal::SameTextAscii(Entry.TransferEncoding(), Name) ||
+         internal::SameTextAscii(Entry.MediaType(), Name)))
       return &Entry;
   }
   return nullptr;
@@ -283,11 +277,10 @@ std::unique_ptr<TIdCoder> CreateRegisteredCoder(std::string_view Name, std::uint
   if (!CoderRegistry)
     throw EIdException(LoadResString(TResString::NoCoderRegistry));
   const TIdCoderItem* Entry = CoderRegistry->FindEntry(Name, Direction);
-  // The digests are listed under the experimental transfer encodings "x-rsa-md5" and the
-  // like; their common names ("MD5", "md5") are those names without the prefix.
-  constexpr std::string_view CommonNamePrefix = "x-rsa-";
+  // A digest's common name ("MD5", "md5") finds its entry too.
   if (Entry == nullptr && !Name.empty())
-    Entry = CoderRegistry->FindEntry(std::string(CommonNamePrefix).append(Name), Direction);
+    Entry = CoderRegistry->FindEntry(std::string(internal::DigestMediaTypePrefix).append(Name),
+                                     Direction);
   if (Entry == nullptr)
     throw EIdException(
         FormatResString(TResString::CoderNotFound, {Name, std::to_string(Direction)}));
