@@ -17,10 +17,15 @@ void WriteSum(TSumRun& Run, const std::string& Name, const TSumResult& Result) {
     return;
   }
   const TSumOptions& Options = Run.Options();
-  Run.Output().WriteLine(
-      FormatSumLine(DigestText(Result.Digest, Run.Form()), Name,
-                    {Options.Tag, Options.Binary.value_or(false), !Options.Zero}),
-      Options.Zero ? '\0' : '\n');
+  Run.Output().WriteLine(FormatSumLine(DigestText(Result.Digest, Run.Form()), Name,
+                                       {Options.Tag, Options.Binary.value_or(false), !Options.Zero,
+                                        Run.Form() == TSumForm::ETag}),
+                         Options.Zero ? '\0' : '\n');
+  if (Run.Form() == TSumForm::ETag &&
+      BreaksStoreLimits(TETagPlan{Result.PartSize, Result.Digest.Parts}))
+    ReportError("WARNING: " + QuoteName(Name) + ": " + std::to_string(Result.Digest.Parts) +
+                " parts of " + std::to_string(Result.PartSize) + " bytes: a store takes at most " +
+                std::to_string(StoreMostParts) + " parts, each of at least 5 MiB but the last");
 }
 
 } // namespace
