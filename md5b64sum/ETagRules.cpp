@@ -59,7 +59,8 @@ TETagPlan PlanUpload(const TETagRule& Rule, std::uint64_t Size) noexcept {
     InParts = Size > Given(Rule.Threshold, PartSize);
     break;
   }
-  if (!InParts)
+  // No part size is no parts (a rule the options never make, but no division by zero).
+  if (!InParts || PartSize == 0)
     return TETagPlan{PartSize, 0};
   // An empty file sent in parts is sent as one empty part.
   return TETagPlan{PartSize, std::max<std::uint64_t>(1, PartsOf(Size, PartSize))};

@@ -113,8 +113,9 @@ void TSumJobs::Add(std::shared_ptr<const std::string> SharedName,
   Push(TStep{std::move(Work), std::move(Step)});
 }
 
-void TSumJobs::AddSearch(std::shared_ptr<const std::string> Name, const TListedDigest& Listed,
-                         std::function<void(const TSumResult&)> Step) {
+void TSumJobs::AddSearch(const std::shared_ptr<const std::string>& Name,
+                         const TListedDigest& Listed,
+                         const std::function<void(const TSumResult&)>& Step) {
   Drain();
   TSumResult Result;
   Result.Error = FReader.SearchETag(*Name, Listed, Result.Digest, Result.Opened, Result.PartSize);

@@ -57,8 +57,8 @@ public:
   /// Adds a step that gets the search of Name for the multipart ETag Listed, whatever the
   /// form (TSumReader::SearchETag). It runs on this thread, in its turn: its lanes are the
   /// parts of one file.
-  void AddSearch(std::shared_ptr<const std::string> Name, const TListedDigest& Listed,
-                 std::function<void(const TSumResult&)> Step);
+  void AddSearch(const std::shared_ptr<const std::string>& Name, const TListedDigest& Listed,
+                 const std::function<void(const TSumResult&)>& Step);
   /// Runs every step added so far.
   void Drain();
 

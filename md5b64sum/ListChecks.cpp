@@ -105,7 +105,7 @@ void TListChecks::CheckList(const std::string& ListName) {
     };
     // An ETag with parts and no rule given: its part size is searched for.
     if (!FRun.Options().ETag && Checked->Digest.Parts != 0)
-      FRun.Jobs().AddSearch(std::move(Name), Checked->Digest, std::move(Step));
+      FRun.Jobs().AddSearch(Name, Checked->Digest, Step);
     else
       FRun.Jobs().Add(std::move(Name), std::move(Step));
   }

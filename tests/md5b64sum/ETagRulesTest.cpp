@@ -72,6 +72,7 @@ TEST(ETagRulesTest, EachUploaderCutsAFileAsItsRuleSays) {
       {"1K", {TUploader::Plain, KiB, 0}, 1025, {KiB, 2}},
       {"1K", {TUploader::Plain, KiB, 0}, 100 * MiB, {KiB, 102400}},
       {"8M threshold 1", {TUploader::Plain, 8 * MiB, 1}, 2, {8 * MiB, 1}},
+      {"no part size", {TUploader::Plain, 0, 0}, 5, {0, 0}},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(std::string(Case.What) + ", " + std::to_string(Case.Size) + " bytes");
