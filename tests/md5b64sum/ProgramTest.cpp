@@ -223,7 +223,7 @@ TEST_F(SumProgramTest, OneStreamAtSizesAroundTheReadBuffers) {
     const struct {
       std::string Script;
       std::string Expected;
-      std::string ExpectedErr = "";
+      std::string ExpectedErr{};
     } Cases[] = {
         {"exec \"$S\" " + Name, B64 + "  " + Name + "\n"},
         {"exec \"$S\" -j1 " + Name, B64 + "  " + Name + "\n"},
