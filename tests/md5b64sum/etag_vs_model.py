@@ -176,6 +176,14 @@ def main():
                     piped = run(options.program, args, stdin=f)
                 expect(f"{args} < {n}", piped.stdout.decode(),
                        f"{etag(n, rule(os.path.getsize(n)))}  -\n")
+        # -w names the part size that matched: 17 MiB in 6 MiB parts is 3 parts, as in 7 and
+        # 8 MiB ones.
+        with open("six", "w") as f:
+            f.write(f'"{etag("f17825792", 6 * MIB)}"  f17825792\n')
+        checked = run(options.program, ["-c", "-w", "six"])
+        expect("-c -w six", (checked.stdout.decode(), checked.stderr.decode()),
+               ("f17825792: OK\n", f"{os.path.basename(options.program)}: f17825792: ETag of "
+                f"parts of {6 * MIB} bytes\n"))
         # Parts a store refuses: printed all the same, with a warning.
         small = run(options.program, ["--etag=1K", "f5242881"])
         expect("--etag=1K", small.stdout.decode(), f"{etag('f5242881', 1024)}  f5242881\n")
