@@ -4,7 +4,8 @@
 # in one hyperfine run each:
 #   64 files of 16 MiB: md5b64sum (its default -j) against md5sum, one process;
 #   10,000 files of 1 KiB: the same;
-#   one 1 GiB file: md5b64sum -j1 --etag=8M against md5b64sum -j1 FILE.
+#   one 1 GiB file: md5b64sum -j1 --etag=8M against md5b64sum -j1 FILE;
+#   its ETag checked by md5b64sum -c with no part size against printing it with --etag.
 # Every file is in the page cache. Builds the release program first. MD5B64_SUM_RUNS sets the
 # runs of each command (5 by default); MD5B64_SUM_DIR the folder for the files (a new one in
 # /tmp by default, removed at the end). With MD5B64_TARGETS_OUT set, each target's line is
@@ -51,6 +52,11 @@ PY
 )
 [ "$("$sum" -j1 --etag=8M "$dir/one" | cut -d' ' -f1)" = "$etag" ] ||
   { echo "md5b64sum --etag=8M and Python disagree" >&2; exit 1; }
+# The same ETag as head-object prints it, checked with no part size given: one pass over the
+# file for every part size that gives its count.
+printf '"%s"  one\n' "$etag" > "$dir/etag.list"
+(cd "$dir" && "$sum" -c etag.list > /dev/null) ||
+  { echo "md5b64sum -c does not pass Python's ETag" >&2; exit 1; }
 
 echo "## machine: $(nproc) cores usable, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
 echo "## commit: $(git rev-parse --short HEAD 2>/dev/null || echo unknown); load: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -84,6 +90,9 @@ compare "64 files of 16 MiB, md5b64sum against md5sum" 1.8 "'$sum' big/*" "md5su
 compare "10,000 files of 1 KiB, md5b64sum against md5sum" 1.0 "'$sum' small/*" "md5sum small/*"
 compare "1 GiB, md5b64sum -j1 --etag=8M against md5b64sum -j1" 4.0 \
   "'$sum' -j1 --etag=8M one" "'$sum' -j1 one"
+# At most 1.5 times the time of printing it: the ratio of the times at least 1/1.5.
+compare "1 GiB ETag, md5b64sum -c with no part size against md5b64sum --etag (time ≤ 1.5x)" \
+  0.67 "'$sum' -c etag.list" "'$sum' --etag one"
 rm -f "$json"
 
 echo

@@ -14,13 +14,21 @@ constexpr std::size_t HexDigits = 2 * sizeof(TDigestBytes);
 constexpr std::size_t Base64Characters = 24;
 constexpr std::size_t MostCountDigits = 20;
 
-// Both decoders are strict, so a text that decodes to exactly 16 bytes is a digest.
-bool Decode(std::string_view Text, TDigestBytes& Bytes) noexcept {
-  const TCodingResult Result = Text.size() == HexDigits ? TryHexDecodeInto(Text, Bytes)
-                               : Text.size() == Base64Characters
-                                   ? TryBase64DecodeInto(Text, Bytes)
-                                   : TCodingResult{TCodingError::InvalidCharacter, 0, 0};
-  return Result.Ok() && Result.Size == Bytes.size();
+constexpr std::size_t UnpaddedBase64Characters = 22;
+
+// Both decoders are strict, so a text that decodes to exactly 16 bytes is a digest. Base64
+// may be in either alphabet, padded or not: rclone md5sum --base64 writes the URL-safe one.
+bool Decode(std::string_view Text, TDigestBytes& Bytes, bool Base64) noexcept {
+  const auto Fits = [&](const TCodingResult& Result) {
+    return Result.Ok() && Result.Size == Bytes.size();
+  };
+  if (Text.size() == HexDigits)
+    return Fits(TryHexDecodeInto(Text, Bytes));
+  if (!Base64 || (Text.size() != Base64Characters && Text.size() != UnpaddedBase64Characters))
+    return false;
+  const bool Padded = Text.size() == Base64Characters;
+  return Fits(TryBase64DecodeInto(Text, Bytes, Padded ? Base64Standard : Base64StandardUnpadded)) ||
+         Fits(TryBase64DecodeInto(Text, Bytes, Padded ? Base64Url : Base64UrlUnpadded));
 }
 
 } // namespace
@@ -39,13 +47,16 @@ std::string DigestText(const TSumDigest& Digest, TSumForm Form) {
 
 std::optional<TListedDigest> ReadListedDigest(std::string_view Text, bool ETags) noexcept {
   TListedDigest Digest;
-  if (!ETags) {
-    if (!Decode(Text, Digest.Bytes))
+  // As S3's head-object gives an ETag: in quotes.
+  if (Text.size() >= 2 && Text.front() == '"' && Text.back() == '"') {
+    Text = Text.substr(1, Text.size() - 2);
+    if (Text.size() < HexDigits || !Decode(Text.substr(0, HexDigits), Digest.Bytes, false))
       return std::nullopt;
+  } else if (Decode(Text, Digest.Bytes, !ETags)) {
     return Digest;
-  }
-  if (Text.size() < HexDigits || !Decode(Text.substr(0, HexDigits), Digest.Bytes))
+  } else if (Text.size() < HexDigits || !Decode(Text.substr(0, HexDigits), Digest.Bytes, false)) {
     return std::nullopt;
+  }
   if (Text.size() == HexDigits)
     return Digest;
   const std::string_view Count = Text.substr(HexDigits + 1);

@@ -37,9 +37,10 @@ struct TListedDigest {
   bool PartsFit = true;
 };
 
-/// Reads the digest of a list line. Without ETags: 32 hex digits (either case) or the 24
-/// characters of strict standard Base64. With them: 32 hex digits, optionally followed by
-/// "-" and a count of up to 20 digits that does not begin with 0. Nothing for anything else.
+/// Reads the digest of a list line: 32 hex digits (either case), optionally followed by "-"
+/// and a count of up to 20 digits that does not begin with 0, the whole perhaps in double
+/// quotes; or, without ETags (no rule given), strict Base64 in the standard or the URL-safe
+/// alphabet, padded (24 characters) or not (22). Nothing for anything else.
 std::optional<TListedDigest> ReadListedDigest(std::string_view Text, bool ETags) noexcept;
 
 /// Whether the listed digest is the one computed: the same bytes and the same count.

@@ -17,11 +17,21 @@ void WriteSum(TSumRun& Run, const std::string& Name, const TSumResult& Result) {
     return;
   }
   const TSumOptions& Options = Run.Options();
-  Run.Output().WriteLine(
-      FormatSumLine(DigestText(Result.Digest, Run.Form()),
-                    OsBackslashSeparates ? SlashedName(Name) : Name,
-                    {Options.Tag, Options.Binary.value_or(false), !Options.Zero}),
-      Options.Zero ? '\0' : '\n');
+  Run.Output().WriteLine(FormatSumLine(DigestText(Result.Digest, Run.Form()),
+                                       OsBackslashSeparates ? SlashedName(Name) : Name,
+                                       {Options.Tag, Options.Binary.value_or(false), !Options.Zero,
+                                        Run.Form() == TSumForm::ETag}),
+                         Options.Zero ? '\0' : '\n');
+  if (Run.Form() == TSumForm::ETag &&
+      BreaksStoreLimits(TETagPlan{Result.PartSize, Result.Digest.Parts})) {
+    // Appended in steps: one long chain of + on temporaries draws a false -Wrestrict from g++ 12.
+    std::string Warning = "WARNING: ";
+    Warning.append(ShowName(Name)).append(": ").append(std::to_string(Result.Digest.Parts));
+    Warning.append(" parts of ").append(std::to_string(Result.PartSize));
+    Warning.append(" bytes: a store takes at most ").append(std::to_string(StoreMostParts));
+    Warning.append(" parts, each of at least 5 MiB but the last");
+    ReportError(Warning);
+  }
 }
 
 } // namespace

@@ -68,32 +68,46 @@ void FeedLanes(TMD5Lanes& Lanes, const char* const* From, const std::size_t* Got
   }
 }
 
-TSumReader::TSumReader(TSumForm Form, std::uint64_t PartSize,
+TSumReader::TSumReader(TSumForm Form, const TETagRule& Rule,
                        std::optional<std::uint64_t> ReadAheadAfter)
-    : FForm(Form), FPartSize(PartSize), FReadAheadAfter(ReadAheadAfter), FBuffer(ReadSize) {}
+    : FForm(Form), FRule(Rule), FReadAheadAfter(ReadAheadAfter), FBuffer(ReadSize) {}
 
-int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size, TSumDigest& Digest,
-                            bool& Changed) {
+int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size,
+                            std::span<const std::uint64_t> PartSizes,
+                            std::span<TDigestBytes> Digests, bool& Changed) {
   if (!FLanes) {
     FLanes.emplace(LaneCount);
     // Left unwritten: only the pages that parts are read into become resident.
     FLaneBuffer.reset(new char[LaneBufferBytes]);
   }
   TMD5Lanes& Lanes = *FLanes;
-  const std::uint64_t PartCount = (Size - 1) / FPartSize + 1;
+  FCandidateParts.resize(PartSizes.size());
+  for (TMD5Digest& Parts : FCandidateParts)
+    Parts.Reset();
+  // Every part of every size in turn, as (size, part); a group of lanes takes the next ones,
+  // so that each size's parts reach its digest in order.
+  std::size_t NextSize = 0;
+  std::uint64_t NextPart = 0;
   // Small parts lie together: a group of them comes in one read.
-  const bool Together = FPartSize <= LaneReadSize;
-  FParts.Reset();
-  for (std::uint64_t First = 0; First < PartCount; First += LaneCount) {
-    const std::size_t Count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(LaneCount, PartCount - First));
-    // The next byte and the end of each lane's part.
+  const bool Together = PartSizes.size() == 1 && PartSizes[0] <= LaneReadSize;
+  while (NextSize < PartSizes.size()) {
+    // The next byte and the end of each lane's part, and the size it is a part for.
     std::uint64_t At[LaneCount] = {};
     std::uint64_t End[LaneCount] = {};
-    for (std::size_t Lane = 0; Lane < Count; ++Lane) {
-      At[Lane] = (First + Lane) * FPartSize;
-      End[Lane] = std::min(Size, At[Lane] + FPartSize);
-      Lanes.Reset(Lane);
+    std::size_t Of[LaneCount] = {};
+    std::size_t Count = 0;
+    for (; Count < LaneCount && NextSize < PartSizes.size(); ++Count) {
+      const std::uint64_t PartSize = PartSizes[NextSize];
+      At[Count] = NextPart * PartSize;
+      End[Count] = std::min(Size, At[Count] + PartSize);
+      Of[Count] = NextSize;
+      Lanes.Reset(Count);
+      if (End[Count] == Size) {
+        ++NextSize;
+        NextPart = 0;
+      } else {
+        ++NextPart;
+      }
     }
     for (bool More = true; More;) {
       More = false;
@@ -129,7 +143,7 @@ int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size, TSumDigest& 
       FeedLanes(Lanes, From, Got, Count);
     }
     for (std::size_t Lane = 0; Lane < Count; ++Lane)
-      FParts.Update(std::span<const std::uint8_t>(Lanes.Finish(Lane)));
+      FCandidateParts[Of[Lane]].Update(std::span<const std::uint8_t>(Lanes.Finish(Lane)));
   }
   // A file that grew while it was read has more than Size bytes now.
   char Probe = 0;
@@ -140,57 +154,35 @@ int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size, TSumDigest& 
     Changed = true;
     return 0;
   }
-  Digest = TSumDigest{FParts.Finish(), PartCount};
+  for (std::size_t Index = 0; Index < PartSizes.size(); ++Index)
+    Digests[Index] = FCandidateParts[Index].Finish();
   return 0;
 }
 
-int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened) {
-  TOsInputFile File = OsStdInFile();
-  Opened = true;
-  if (Name != "-") {
-    const int Error = OsOpenInputFile(Name, File);
-    if (Error != 0) {
-      Opened = false;
-      return Error;
-    }
-  }
-  // A named regular file of more than one part has its parts read where they lie, several
-  // at once. Standard input is read from where it stands, as a stream.
-  if (FForm == TSumForm::ETag && File.FOwned) {
-    bool Regular = false;
-    std::uint64_t Size = 0;
-    if (OsInputFileSize(File, Regular, Size) == 0 && Regular && Size > FPartSize) {
-      bool Changed = false;
-      int Error = ETagInLanes(File, Size, Digest, Changed);
-      // A file whose size changed under the reading is read again as one stream.
-      if (Error == 0 && Changed)
-        Error = OsRewindInputFile(File);
-      if (Error != 0 || !Changed) {
-        OsCloseInputFile(File);
-        return Error;
-      }
-    }
-  }
+int TSumReader::ReadStream(TOsInputFile& File, std::uint64_t PartSize, std::uint64_t& Total,
+                           std::uint64_t& PartCount, TDigestBytes& Whole, TDigestBytes& Last) {
   FWhole.Reset();
+  FPart.Reset();
   FParts.Reset();
-  // For an ETag: FWhole holds the part being read, FParts the digests of the parts done.
-  std::uint64_t PartCount = 0;
+  // FPart holds the part being read, FParts the digests of the parts done.
+  Total = 0;
+  PartCount = 0;
   std::uint64_t PartFill = 0;
   const auto Feed = [&](std::string_view Bytes) {
-    if (FForm != TSumForm::ETag) {
-      FWhole.Update(Bytes);
+    FWhole.Update(Bytes);
+    Total += Bytes.size();
+    if (PartSize == 0)
       return;
-    }
     while (!Bytes.empty()) {
-      if (PartFill == FPartSize) {
-        FParts.Update(std::span<const std::uint8_t>(FWhole.Finish()));
-        FWhole.Reset();
+      if (PartFill == PartSize) {
+        FParts.Update(std::span<const std::uint8_t>(FPart.Finish()));
+        FPart.Reset();
         ++PartCount;
         PartFill = 0;
       }
       const std::size_t Take =
-          static_cast<std::size_t>(std::min<std::uint64_t>(Bytes.size(), FPartSize - PartFill));
-      FWhole.Update(Bytes.substr(0, Take));
+          static_cast<std::size_t>(std::min<std::uint64_t>(Bytes.size(), PartSize - PartFill));
+      FPart.Update(Bytes.substr(0, Take));
       PartFill += Take;
       Bytes.remove_prefix(Take);
     }
@@ -235,14 +227,147 @@ int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened
   OsCloseInputFile(File);
   if (Error != 0)
     return Error;
+  Whole = FWhole.Finish();
+  if (PartSize != 0)
+    Last = FPart.Finish();
+  return 0;
+}
 
-  const TDigestBytes Last = FWhole.Finish();
-  // One part (or none) is uploaded whole, and its ETag is the plain MD5.
-  if (FForm != TSumForm::ETag || PartCount == 0) {
-    Digest = TSumDigest{Last, 0};
+namespace {
+
+// The ETag of one part holding the whole file: the MD5 of its MD5.
+TSumDigest OnePart(const TDigestBytes& Whole) {
+  TMD5Digest Outer;
+  Outer.Update(std::span<const std::uint8_t>(Whole));
+  return TSumDigest{Outer.Finish(), 1};
+}
+
+} // namespace
+
+int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened) {
+  std::uint64_t PartSize = 0;
+  return this->Digest(Name, Digest, Opened, PartSize);
+}
+
+int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened,
+                       std::uint64_t& PartSize) {
+  PartSize = 0;
+  TOsInputFile File = OsStdInFile();
+  Opened = true;
+  if (Name != "-") {
+    const int Error = OsOpenInputFile(Name, File);
+    if (Error != 0) {
+      Opened = false;
+      return Error;
+    }
+  }
+  // A named regular file of more than one part has its parts read where they lie, several
+  // at once. Standard input is read from where it stands, as a stream, its size known only
+  // at its end: its parts are those of the rule's part size for an empty file.
+  std::uint64_t StreamPartSize = FForm == TSumForm::ETag ? PlanUpload(FRule, 0).PartSize : 0;
+  if (FForm == TSumForm::ETag && File.FOwned) {
+    bool Regular = false;
+    std::uint64_t Size = 0;
+    if (OsInputFileSize(File, Regular, Size) == 0 && Regular) {
+      const TETagPlan Plan = PlanUpload(FRule, Size);
+      // A file of one part or none needs only its MD5.
+      StreamPartSize = 0;
+      if (Plan.Parts > 1) {
+        bool Changed = false;
+        TDigestBytes Bytes{};
+        int Error =
+            ETagInLanes(File, Size, std::span(&Plan.PartSize, 1), std::span(&Bytes, 1), Changed);
+        if (Error == 0 && !Changed) {
+          Digest = TSumDigest{Bytes, Plan.Parts};
+          PartSize = Plan.PartSize;
+        }
+        // A file whose size changed under the reading is read again as one stream.
+        if (Error == 0 && Changed)
+          Error = OsRewindInputFile(File);
+        if (Error != 0 || !Changed) {
+          OsCloseInputFile(File);
+          return Error;
+        }
+        StreamPartSize = Plan.PartSize;
+      }
+    }
+  }
+  std::uint64_t Total = 0;
+  std::uint64_t PartCount = 0;
+  TDigestBytes Whole{};
+  TDigestBytes Last{};
+  if (const int Error = ReadStream(File, StreamPartSize, Total, PartCount, Whole, Last); Error != 0)
+    return Error;
+  const TETagPlan Plan = FForm == TSumForm::ETag ? PlanUpload(FRule, Total) : TETagPlan{};
+  if (Plan.Parts == 0) {
+    Digest = TSumDigest{Whole, 0};
+  } else if (Plan.Parts == 1 || StreamPartSize == 0 || PartCount == 0) {
+    Digest = OnePart(Whole);
   } else {
     FParts.Update(std::span<const std::uint8_t>(Last));
     Digest = TSumDigest{FParts.Finish(), PartCount + 1};
+    PartSize = StreamPartSize;
+  }
+  return 0;
+}
+
+int TSumReader::SearchETag(const std::string& Name, const TListedDigest& Listed, TSumDigest& Digest,
+                           bool& Opened, std::uint64_t& PartSize) {
+  PartSize = 0;
+  TOsInputFile File = OsStdInFile();
+  Opened = true;
+  if (Name != "-") {
+    const int Error = OsOpenInputFile(Name, File);
+    if (Error != 0) {
+      Opened = false;
+      return Error;
+    }
+  }
+  bool Regular = false;
+  std::uint64_t Size = 0;
+  if (Listed.Parts > 1 && File.FOwned && OsInputFileSize(File, Regular, Size) == 0 && Regular) {
+    bool Truncated = false;
+    const std::vector<std::uint64_t> Sizes =
+        CandidatePartSizes(Size, Listed.Parts, SumMostCandidates, Truncated);
+    std::vector<TDigestBytes> Digests(Sizes.size());
+    bool Changed = false;
+    int Error = ETagInLanes(File, Size, Sizes, Digests, Changed);
+    if (Error == 0 && !Changed) {
+      OsCloseInputFile(File);
+      // No size found: a digest that is not the listed one.
+      Digest = TSumDigest{Listed.Bytes, 0};
+      for (std::size_t Index = 0; Index < Sizes.size(); ++Index)
+        if (Digests[Index] == Listed.Bytes) {
+          Digest = TSumDigest{Digests[Index], Listed.Parts};
+          PartSize = Sizes[Index];
+          break;
+        }
+      return 0;
+    }
+    if (Error == 0)
+      Error = OsRewindInputFile(File);
+    if (Error != 0) {
+      OsCloseInputFile(File);
+      return Error;
+    }
+  }
+  // One part, or a stream: read whole. One part is the same ETag whatever its size.
+  std::uint64_t Total = 0;
+  std::uint64_t PartCount = 0;
+  TDigestBytes Whole{};
+  TDigestBytes Last{};
+  const std::uint64_t StreamPartSize = Listed.Parts > 1 ? PlanUpload(TETagRule{}, 0).PartSize : 0;
+  if (const int Error = ReadStream(File, StreamPartSize, Total, PartCount, Whole, Last); Error != 0)
+    return Error;
+  if (Listed.Parts == 1) {
+    Digest = OnePart(Whole);
+    PartSize = Total;
+  } else if (PartCount == 0) {
+    Digest = TSumDigest{Whole, 0};
+  } else {
+    FParts.Update(std::span<const std::uint8_t>(Last));
+    Digest = TSumDigest{FParts.Finish(), PartCount + 1};
+    PartSize = StreamPartSize;
   }
   return 0;
 }

@@ -5,11 +5,13 @@
 
 #include "coders/DigestMany.h"
 #include "md5b64sum/DigestText.h"
+#include "md5b64sum/ETagRules.h"
 #include "platform/internal/OsFiles.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,36 +35,63 @@ inline constexpr std::uint64_t SumReadAheadAfter = 16 * 1024 * 1024;
 void FeedLanes(TMD5Lanes& Lanes, const char* const* From, const std::size_t* Got,
                std::size_t Count);
 
+/// The plain rule of --etag=SIZE: parts of PartSize above PartSize.
+inline TETagRule PlainParts(std::uint64_t PartSize) noexcept {
+  return TETagRule{TUploader::Plain, PartSize, 0};
+}
+
+/// The most part sizes one search for a multipart ETag tries (see CandidatePartSizes).
+inline constexpr std::size_t SumMostCandidates = 4 * SumLaneCount;
+
 /// Reads inputs through buffers that it owns, so that memory does not grow with the size
 /// of a file.
 class TSumReader {
 public:
-  /// PartSize is the ETag's part size (unused by the other forms). With ReadAheadAfter, a
+  /// Rule makes the ETag's parts (unused by the other forms). With ReadAheadAfter, a
   /// stream that goes on past that many bytes is read on for the rest on a second thread
   /// while this one digests (TReadAhead); without it, or before it, reading and digesting
   /// take turns on the calling thread.
-  TSumReader(TSumForm Form, std::uint64_t PartSize,
+  TSumReader(TSumForm Form, const TETagRule& Rule,
              std::optional<std::uint64_t> ReadAheadAfter = std::nullopt);
 
   /// Reads Name ("-" for standard input) to its end and sets Digest to its digest (with
   /// the count of parts for an ETag). Returns 0 or the error number of the open or the read;
   /// Opened tells which of them failed.
   int Digest(const std::string& Name, TSumDigest& Digest, bool& Opened);
+  /// The same, with PartSize set to the size of the ETag's parts (0 for one part or none).
+  int Digest(const std::string& Name, TSumDigest& Digest, bool& Opened, std::uint64_t& PartSize);
+
+  /// Checks Name against Listed, an ETag of Listed.Parts parts (one or more) whose part size
+  /// is not known: the part sizes uploaders use that give that count for the file's size
+  /// are all digested in one pass, side by side in lanes. Digest becomes Listed's digest
+  /// when one of them gives it, with PartSize set to that size; otherwise another digest.
+  /// A stream (standard input, a pipe) is taken as the AWS CLI uploads it. Returns as
+  /// Digest.
+  int SearchETag(const std::string& Name, const TListedDigest& Listed, TSumDigest& Digest,
+                 bool& Opened, std::uint64_t& PartSize);
 
 private:
-  /// The ETag of a regular file of Size bytes in more than one part, its parts digested
-  /// side by side in lanes. Returns 0 or the error number of a read; Changed when the file
-  /// turned out not to hold Size bytes, and Digest is then not set.
-  int ETagInLanes(TOsInputFile& File, std::uint64_t Size, TSumDigest& Digest, bool& Changed);
+  /// The ETags of a regular file of Size bytes in parts of each of PartSizes (each giving
+  /// more than one part), their parts digested side by side in lanes in one pass: Digests[I]
+  /// the digest over the parts' digests. Returns 0 or the error number of a read; Changed
+  /// when the file turned out not to hold Size bytes, and Digests are then not set.
+  int ETagInLanes(TOsInputFile& File, std::uint64_t Size, std::span<const std::uint64_t> PartSizes,
+                  std::span<TDigestBytes> Digests, bool& Changed);
+  /// Reads File to its end as one stream into FWhole, and into parts of PartSize when
+  /// PartSize is not 0 (FParts, PartCount). Total is the bytes read. Closes File.
+  int ReadStream(TOsInputFile& File, std::uint64_t PartSize, std::uint64_t& Total,
+                 std::uint64_t& PartCount, TDigestBytes& Whole, TDigestBytes& Last);
 
   TSumForm FForm;
-  std::uint64_t FPartSize;
+  TETagRule FRule;
   std::optional<std::uint64_t> FReadAheadAfter;
   std::vector<char> FBuffer;
   // The read-ahead ring, made on its first use.
   std::unique_ptr<char[]> FRing;
   TMD5Digest FWhole;
+  TMD5Digest FPart;
   TMD5Digest FParts;
+  std::vector<TMD5Digest> FCandidateParts;
   // Made on the first ETag read in lanes: most runs need neither.
   std::unique_ptr<char[]> FLaneBuffer;
   std::optional<TMD5Lanes> FLanes;

@@ -32,12 +32,12 @@ bool IsOutOfDescriptors(int Error) noexcept {
 
 } // namespace
 
-TSumJobs::TSumJobs(std::size_t Threads, TSumForm Form, std::uint64_t PartSize, bool ReadAhead,
+TSumJobs::TSumJobs(std::size_t Threads, TSumForm Form, const TETagRule& Rule, bool ReadAhead,
                    std::size_t OpenFileLimit)
     : FThreads(Threads == 0 ? 1 : Threads),
-      FReader(Form, PartSize,
+      FReader(Form, Rule,
               ReadAhead ? std::optional<std::uint64_t>(SumReadAheadAfter) : std::nullopt),
-      FForm(Form), FPartSize(PartSize) {
+      FForm(Form), FRule(Rule) {
   const std::size_t Limit = OpenFileLimit != 0 ? OpenFileLimit : OsOpenFileLimit();
   const std::size_t Free = Limit > ReservedFiles + 1 ? Limit - ReservedFiles : 1;
   // Each worker holds at least one file: no more workers than files they may hold.
@@ -73,7 +73,7 @@ void TSumJobs::Add(std::shared_ptr<const std::string> SharedName,
     // Standard input is read in its turn, after everything before it has gone out.
     Drain();
     TSumResult Result;
-    Result.Error = FReader.Digest(Name, Result.Digest, Result.Opened);
+    Result.Error = FReader.Digest(Name, Result.Digest, Result.Opened, Result.PartSize);
     Step(Result);
     return;
   }
@@ -102,7 +102,8 @@ void TSumJobs::Add(std::shared_ptr<const std::string> SharedName,
         // The system has no thread more: the ones there are go on with the work.
         if (FWorkers.empty()) {
           FQueue.pop_back();
-          Work->Result.Error = FReader.Digest(Name, Work->Result.Digest, Work->Result.Opened);
+          Work->Result.Error =
+              FReader.Digest(Name, Work->Result.Digest, Work->Result.Opened, Work->Result.PartSize);
           Work->Done = true;
         }
       }
@@ -110,6 +111,15 @@ void TSumJobs::Add(std::shared_ptr<const std::string> SharedName,
   }
   FWorkReady.notify_one();
   Push(TStep{std::move(Work), std::move(Step)});
+}
+
+void TSumJobs::AddSearch(const std::shared_ptr<const std::string>& Name,
+                         const TListedDigest& Listed,
+                         const std::function<void(const TSumResult&)>& Step) {
+  Drain();
+  TSumResult Result;
+  Result.Error = FReader.SearchETag(*Name, Listed, Result.Digest, Result.Opened, Result.PartSize);
+  Step(Result);
 }
 
 void TSumJobs::Push(TStep Step) {
@@ -323,7 +333,7 @@ void TSumJobs::Abandon(const std::exception_ptr& Failure) {
 void TSumJobs::Worker() {
   std::optional<TSumReader> Reader;
   try {
-    Reader.emplace(FForm, FPartSize);
+    Reader.emplace(FForm, FRule);
   } catch (...) {
     Abandon(std::current_exception());
     return;
@@ -343,7 +353,7 @@ void TSumJobs::Worker() {
     TSumResult Result;
     std::exception_ptr Failure;
     try {
-      Result.Error = Reader->Digest(*Work->Name, Result.Digest, Result.Opened);
+      Result.Error = Reader->Digest(*Work->Name, Result.Digest, Result.Opened, Result.PartSize);
     } catch (...) {
       Failure = std::current_exception();
     }

@@ -25,6 +25,8 @@ struct TSumResult {
   TSumDigest Digest;
   int Error = 0;
   bool Opened = false;
+  /// For a searched ETag, the part size that gave it (0 when none did).
+  std::uint64_t PartSize = 0;
 };
 
 /// Runs steps in the order they are added. A step may wait for the digest of a file, which
@@ -39,7 +41,7 @@ public:
   /// SumReadAheadAfter bytes. The workers together hold open fewer files than
   /// OpenFileLimit (0: the limit the system sets the process), and fewer threads run where
   /// that leaves too few; a file that finds no descriptor free waits for one of theirs.
-  TSumJobs(std::size_t Threads, TSumForm Form, std::uint64_t PartSize, bool ReadAhead = false,
+  TSumJobs(std::size_t Threads, TSumForm Form, const TETagRule& Rule, bool ReadAhead = false,
            std::size_t OpenFileLimit = 0);
   ~TSumJobs();
   TSumJobs(const TSumJobs&) = delete;
@@ -52,6 +54,11 @@ public:
   void Add(const std::string& Name, std::function<void(const TSumResult&)> Step);
   /// The same with the name shared rather than copied: a list's name may be very long.
   void Add(std::shared_ptr<const std::string> Name, std::function<void(const TSumResult&)> Step);
+  /// Adds a step that gets the search of Name for the multipart ETag Listed, whatever the
+  /// form (TSumReader::SearchETag). It runs on this thread, in its turn: its lanes are the
+  /// parts of one file.
+  void AddSearch(const std::shared_ptr<const std::string>& Name, const TListedDigest& Listed,
+                 const std::function<void(const TSumResult&)>& Step);
   /// Runs every step added so far.
   void Drain();
 
@@ -93,7 +100,7 @@ private:
   std::size_t FFilesPerThread; // what one lane worker holds open at most
   TSumReader FReader;          // this thread's
   TSumForm FForm;
-  std::uint64_t FPartSize;
+  TETagRule FRule;
   std::deque<TStep> FSteps;
 
   std::mutex FLock;

@@ -7,9 +7,13 @@
 namespace md5b64 {
 
 bool BeginsTaggedLine(std::string_view Text) noexcept {
-  constexpr std::size_t WordSize = TagOpen.size() - 2;
-  return Text.starts_with(TagOpen) || (Text.starts_with(TagOpen.substr(0, WordSize)) &&
-                                       Text.substr(WordSize).starts_with(TagOpen.back()));
+  for (const std::string_view Open : {TagOpen, ETagTagOpen}) {
+    const std::size_t WordSize = Open.size() - 2;
+    if (Text.starts_with(Open) || (Text.starts_with(Open.substr(0, WordSize)) &&
+                                   Text.substr(WordSize).starts_with(Open.back())))
+      return true;
+  }
+  return false;
 }
 
 std::string FormatSumLine(std::string_view Digest, std::string_view Name, const TLineForm& Form) {
@@ -21,7 +25,7 @@ std::string FormatSumLine(std::string_view Digest, std::string_view Name, const 
   if (Escape)
     Line += EscapedLineMark;
   if (Form.Tagged) {
-    Line += TagOpen;
+    Line += Form.ETag ? ETagTagOpen : TagOpen;
     Line += Shown;
     Line += TagNameEnd;
     Line += ' ';

@@ -12,11 +12,14 @@ namespace md5b64 {
 //   DIGEST  NAME            untagged, text mode
 //   DIGEST *NAME            untagged, binary mode
 //   MD5 (NAME) = DIGEST     tagged
+//   ETag (NAME) = DIGEST    tagged, an ETag
 // with a backslash before it all when NAME is written escaped (see Names.h). DIGEST is
 // Base64, hex, or an ETag: hex, "-" and the count of parts.
 
 /// What a tagged line begins with, as written.
 inline constexpr std::string_view TagOpen = "MD5 (";
+/// The same for an ETag, which is no MD5 once it has parts.
+inline constexpr std::string_view ETagTagOpen = "ETag (";
 /// Where its name ends, and what stands between that and the digest.
 inline constexpr char TagNameEnd = ')';
 inline constexpr char TagEquals = '=';
@@ -26,8 +29,8 @@ inline constexpr char EscapedLineMark = '\\';
 inline constexpr char TextModeMarker = ' ';
 inline constexpr char BinaryModeMarker = '*';
 
-/// Whether Text begins a tagged line: TagOpen, or TagOpen without its space, which md5sum
-/// reads too.
+/// Whether Text begins a tagged line: TagOpen or ETagTagOpen, or either without its space,
+/// which md5sum reads too.
 bool BeginsTaggedLine(std::string_view Text) noexcept;
 
 /// How a line is written.
@@ -36,6 +39,7 @@ struct TLineForm {
   bool Binary = false; // untagged lines only
   /// Names that need it are escaped; not with --zero, whose lines may hold any byte.
   bool MayEscape = true;
+  bool ETag = false; // tagged lines only: ETagTagOpen
 };
 
 /// The line for Digest (as text) and Name, without its end.

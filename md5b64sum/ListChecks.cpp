@@ -40,6 +40,9 @@ void TListChecks::CheckLine(const TCheckLine& Line, const TSumResult& Result, TL
     Totals.AnyMatched = true;
   else
     ++Totals.Mismatched;
+  if (Match && FRun.Options().Warn && !FRun.Options().ETag && Line.Digest.Parts > 1)
+    ReportError(ShowName(Line.Name),
+                "ETag of parts of " + std::to_string(Result.PartSize) + " bytes");
   if (FRun.Options().Status || (Match && FRun.Options().Quiet))
     return;
   WriteCheckResult(Line.Name, Match ? "OK" : "FAILED");
@@ -96,10 +99,15 @@ void TListChecks::CheckList(const std::string& ListName) {
     FRun.NoteName(Parsed->Name);
     // Shared, not copied: a name may be very long.
     auto Checked = std::make_shared<const TCheckLine>(std::move(*Parsed));
-    FRun.Jobs().Add(std::shared_ptr<const std::string>(Checked, &Checked->Name),
-                    [this, Totals, Checked](const TSumResult& Result) {
-                      CheckLine(*Checked, Result, *Totals);
-                    });
+    std::shared_ptr<const std::string> Name(Checked, &Checked->Name);
+    auto Step = [this, Totals, Checked](const TSumResult& Result) {
+      CheckLine(*Checked, Result, *Totals);
+    };
+    // An ETag with parts and no rule given: its part size is searched for.
+    if (!FRun.Options().ETag && Checked->Digest.Parts != 0)
+      FRun.Jobs().AddSearch(Name, Checked->Digest, Step);
+    else
+      FRun.Jobs().Add(std::move(Name), std::move(Step));
   }
   const int ReadError = Source.Error();
   const bool Utf16 = Source.Utf16();

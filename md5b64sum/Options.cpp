@@ -16,40 +16,58 @@ enum class TOptionId {
   Hex,
   IgnoreMissing,
   Jobs,
+  PartSize,
   Quiet,
   Status,
   Strict,
   Tag,
   Text,
+  Threshold,
   Version,
   Warn,
   Zero,
 };
 
+enum class TValue { None, Required, Optional };
+
 struct TLongOption {
   std::string_view Name;
   TOptionId Id;
-  bool TakesValue;
+  TValue Value;
 };
 
 // In the order that --help lists them, which is also the order an ambiguity is reported in.
-constexpr std::array<TLongOption, 15> LongOptions{{
-    {"binary", TOptionId::Binary, false},
-    {"check", TOptionId::Check, false},
-    {"etag", TOptionId::ETag, true},
-    {"hex", TOptionId::Hex, false},
-    {"tag", TOptionId::Tag, false},
-    {"text", TOptionId::Text, false},
-    {"zero", TOptionId::Zero, false},
-    {"jobs", TOptionId::Jobs, true},
-    {"ignore-missing", TOptionId::IgnoreMissing, false},
-    {"quiet", TOptionId::Quiet, false},
-    {"status", TOptionId::Status, false},
-    {"strict", TOptionId::Strict, false},
-    {"warn", TOptionId::Warn, false},
-    {"help", TOptionId::Help, false},
-    {"version", TOptionId::Version, false},
+constexpr std::array<TLongOption, 17> LongOptions{{
+    {"binary", TOptionId::Binary, TValue::None},
+    {"check", TOptionId::Check, TValue::None},
+    {"etag", TOptionId::ETag, TValue::Optional},
+    {"part-size", TOptionId::PartSize, TValue::Required},
+    {"threshold", TOptionId::Threshold, TValue::Required},
+    {"hex", TOptionId::Hex, TValue::None},
+    {"tag", TOptionId::Tag, TValue::None},
+    {"text", TOptionId::Text, TValue::None},
+    {"zero", TOptionId::Zero, TValue::None},
+    {"jobs", TOptionId::Jobs, TValue::Required},
+    {"ignore-missing", TOptionId::IgnoreMissing, TValue::None},
+    {"quiet", TOptionId::Quiet, TValue::None},
+    {"status", TOptionId::Status, TValue::None},
+    {"strict", TOptionId::Strict, TValue::None},
+    {"warn", TOptionId::Warn, TValue::None},
+    {"help", TOptionId::Help, TValue::None},
+    {"version", TOptionId::Version, TValue::None},
 }};
+
+constexpr std::string_view SizeExpected =
+    "a positive whole number of bytes with an optional K, M or G (or KB, KiB, MB, MiB, GB, "
+    "GiB) is expected";
+
+std::uint64_t SizeOf(std::string_view Option, std::string_view Value) {
+  const std::optional<std::uint64_t> Size = ParsePartSize(Value);
+  if (!Size)
+    throw ESumUsageError("invalid " + std::string(Option) + " '" + std::string(Value) +
+                         "': " + std::string(SizeExpected));
+  return *Size;
+}
 
 std::optional<TOptionId> ShortOption(char Letter) noexcept {
   switch (Letter) {
@@ -104,14 +122,30 @@ bool Apply(TSumOptions& Options, TOptionId Id, std::string_view Value) {
     Options.Check = true;
     break;
   case TOptionId::ETag: {
-    const std::optional<std::uint64_t> Size = ParsePartSize(Value);
-    if (!Size)
-      throw ESumUsageError("invalid --etag part size '" + std::string(Value) +
-                           "': a positive whole number of bytes with an optional K, M or G "
-                           "is expected");
-    Options.ETagPartSize = *Size;
+    // No value: the AWS CLI's rule. A size: the plain rule of earlier versions, kept for
+    // the scripts written against them.
+    Options.ETag = true;
+    if (Value.empty()) {
+      Options.ETagRule.Uploader = TUploader::Aws;
+    } else if (const std::optional<TUploader> Uploader = ParseUploader(Value)) {
+      Options.ETagRule.Uploader = *Uploader;
+    } else if (const std::optional<std::uint64_t> Size = ParsePartSize(Value)) {
+      Options.ETagRule.Uploader = TUploader::Plain;
+      Options.ETagRule.PartSize = *Size;
+    } else {
+      throw ESumUsageError("invalid --etag argument '" + std::string(Value) +
+                           "': aws, s3cmd, rclone or a size is expected");
+    }
     break;
   }
+  case TOptionId::PartSize:
+    Options.ETag = true;
+    Options.ETagRule.PartSize = SizeOf("--part-size", Value);
+    break;
+  case TOptionId::Threshold:
+    Options.ETag = true;
+    Options.ETagRule.Threshold = SizeOf("--threshold", Value);
+    break;
   case TOptionId::Jobs: {
     const std::optional<std::uint64_t> Jobs = ParseJobCount(Value);
     if (!Jobs)
@@ -198,27 +232,24 @@ std::optional<std::uint64_t> ParseJobCount(std::string_view Text) noexcept {
 }
 
 std::optional<std::uint64_t> ParsePartSize(std::string_view Text) noexcept {
-  std::uint64_t Multiplier = 1;
-  if (!Text.empty()) {
-    switch (Text.back()) {
-    case 'K':
-    case 'k':
-      Multiplier = 1ull << 10;
-      break;
-    case 'M':
-    case 'm':
-      Multiplier = 1ull << 20;
-      break;
-    case 'G':
-    case 'g':
-      Multiplier = 1ull << 30;
-      break;
-    default:
-      break;
-    }
-    if (Multiplier != 1)
-      Text.remove_suffix(1);
-  }
+  const std::size_t UnitAt = Text.find_last_of("0123456789") + 1;
+  std::string Unit(Text.substr(UnitAt));
+  for (char& Letter : Unit)
+    if (Letter >= 'A' && Letter <= 'Z')
+      Letter = static_cast<char>(Letter - 'A' + 'a');
+  // "B" and "iB" after the letter change nothing: the AWS CLI reads KB as 1024 bytes too.
+  if (Unit.ends_with("ib"))
+    Unit.resize(Unit.size() - 2);
+  else if (Unit.ends_with('b'))
+    Unit.pop_back();
+  const std::uint64_t Multiplier = Unit == "k"             ? 1ull << 10
+                                   : Unit == "m"           ? 1ull << 20
+                                   : Unit == "g"           ? 1ull << 30
+                                   : UnitAt == Text.size() ? 1
+                                                           : 0;
+  if (Multiplier == 0)
+    return std::nullopt;
+  Text = Text.substr(0, UnitAt);
   if (Text.empty())
     return std::nullopt;
   constexpr std::uint64_t Max = std::numeric_limits<std::uint64_t>::max();
@@ -256,11 +287,14 @@ TSumOptions ParseSumOptions(const std::vector<std::string>& Args) {
       const TLongOption& Option = FindLongOption(Name, Arg);
       std::string_view Value;
       if (Equals != std::string_view::npos) {
-        if (!Option.TakesValue)
+        if (Option.Value == TValue::None)
           throw ESumUsageError("option '--" + std::string(Option.Name) +
                                "' doesn't allow an argument");
         Value = Body.substr(Equals + 1);
-      } else if (Option.TakesValue) {
+        if (Value.empty() && Option.Value == TValue::Optional)
+          throw ESumUsageError("option '--" + std::string(Option.Name) +
+                               "' given an empty argument");
+      } else if (Option.Value == TValue::Required) {
         if (Index + 1 == Args.size())
           throw ESumUsageError("option '--" + std::string(Option.Name) + "' requires an argument");
         Value = Args[++Index];

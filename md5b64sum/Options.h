@@ -3,6 +3,8 @@
 #ifndef MD5B64_MD5B64SUM_OPTIONS_H
 #define MD5B64_MD5B64SUM_OPTIONS_H
 
+#include "md5b64sum/ETagRules.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -19,8 +21,9 @@ struct TSumOptions {
   bool Hex = false;
   /// The marker asked for with -b (true) or -t (false); unset when neither was given.
   std::optional<bool> Binary;
-  /// The part size of --etag; 0 when the option is not given.
-  std::uint64_t ETagPartSize = 0;
+  /// ETags asked for, with --etag, --part-size or --threshold, and the rule they follow.
+  bool ETag = false;
+  TETagRule ETagRule;
   bool Quiet = false;
   bool Status = false;
   bool Warn = false;
@@ -40,8 +43,10 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-/// Reads a part size: a positive whole number of bytes with an optional K, M or G (either
-/// case) for KiB, MiB or GiB. Nothing for anything else, or a size beyond 64 bits.
+/// Reads a size: a positive whole number of bytes with an optional K, M or G for KiB, MiB
+/// or GiB, which may be followed by B or iB (KB, MB and GB are powers of 1024 too, as in
+/// the AWS CLI's configuration), in either case. Nothing for anything else, or a size
+/// beyond 64 bits.
 std::optional<std::uint64_t> ParsePartSize(std::string_view Text) noexcept;
 
 /// Reads a number of jobs: a positive whole number of at most 64 bits. Nothing otherwise.

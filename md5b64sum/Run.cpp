@@ -7,7 +7,7 @@ namespace md5b64 {
 namespace {
 
 TSumForm FormOf(const TSumOptions& Options) noexcept {
-  if (Options.ETagPartSize != 0)
+  if (Options.ETag)
     return TSumForm::ETag;
   return Options.Hex ? TSumForm::Hex : TSumForm::Base64;
 }
@@ -16,6 +16,6 @@ TSumForm FormOf(const TSumOptions& Options) noexcept {
 
 TSumRun::TSumRun(const TSumOptions& Options, TSumOutput& Output, std::size_t Jobs, bool ReadAhead)
     : FOptions(Options), FOutput(Output), FForm(FormOf(Options)),
-      FJobs(Jobs, FForm, Options.ETagPartSize, ReadAhead) {}
+      FJobs(Jobs, FForm, Options.ETagRule, ReadAhead) {}
 
 } // namespace md5b64

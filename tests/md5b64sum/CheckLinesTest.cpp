@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,21 +134,43 @@ TEST(SumCheckLineTest, ALineThatOnlyReadsWithoutMarkerFixesTheFormOfTheLinesAfte
   EXPECT_EQ(AfterBad->Name, "*c");
 }
 
-TEST(SumCheckLineTest, ETagListsTakeETagsOnly) {
-  TCheckLineReader Reader(true);
-  for (const std::string Good :
-       {"d41d8cd98f00b204e9800998ecf8427e  a", "4054C6F7787ECB7B323323155B0C0583-3  a",
-        "MD5 (a) = 4054c6f7787ecb7b323323155b0c0583-10000"}) {
-    SCOPED_TRACE(Good);
-    EXPECT_TRUE(Reader.Read(Good));
-  }
-  for (const std::string Bad :
-       {"1B2M2Y8AsgTpgAmY7PhCfg==  a", "4054c6f7787ecb7b323323155b0c0583-  a",
-        "4054c6f7787ecb7b323323155b0c0583-0  a", "4054c6f7787ecb7b323323155b0c0583-03  a",
-        "4054c6f7787ecb7b323323155b0c0583-3x  a", "4054c6f7787ecb7b323323155b0c058-3  a"}) {
-    SCOPED_TRACE(Bad);
-    EXPECT_FALSE(Reader.Read(Bad));
-  }
+// ETag lines as md5b64sum and stores write them, with or without a rule given: quoted as
+// head-object prints them, in either case, tagged as an ETag. A rule given takes no Base64.
+TEST(SumCheckLineTest, ETagLinesAreReadByTheirForm) {
+  const struct {
+    std::string Line;
+    std::uint64_t Parts;
+  } Good[] = {
+      {"d41d8cd98f00b204e9800998ecf8427e  a", 0},
+      {"4054C6F7787ECB7B323323155B0C0583-3  a", 3},
+      {"\"4054c6f7787ecb7b323323155b0c0583-3\"  a", 3},
+      {"\"d41d8cd98f00b204e9800998ecf8427e\"  a", 0},
+      {"MD5 (a) = 4054c6f7787ecb7b323323155b0c0583-10000", 10000},
+      {"ETag (a) = 4054c6f7787ecb7b323323155b0c0583-1", 1},
+      {"ETag (a) = \"4054c6f7787ecb7b323323155b0c0583-2\"", 2},
+  };
+  for (const bool Rule : {false, true})
+    for (const auto& Case : Good) {
+      SCOPED_TRACE(Case.Line + (Rule ? " with a rule" : ""));
+      TCheckLineReader Reader(Rule);
+      const std::optional<TCheckLine> Read = Reader.Read(Case.Line);
+      ASSERT_TRUE(Read);
+      EXPECT_EQ(Read->Name, "a");
+      EXPECT_EQ(Read->Digest.Parts, Case.Parts);
+    }
+  for (const bool Rule : {false, true})
+    for (const std::string Bad :
+         {"4054c6f7787ecb7b323323155b0c0583-  a", "4054c6f7787ecb7b323323155b0c0583-0  a",
+          "4054c6f7787ecb7b323323155b0c0583-03  a", "4054c6f7787ecb7b323323155b0c0583-3x  a",
+          "4054c6f7787ecb7b323323155b0c058-3  a", "\"4054c6f7787ecb7b323323155b0c0583-3  a",
+          "4054c6f7787ecb7b323323155b0c0583-3\"  a", "\"1B2M2Y8AsgTpgAmY7PhCfg==\"  a",
+          "\"\"  a"}) {
+      SCOPED_TRACE(Bad + (Rule ? " with a rule" : ""));
+      TCheckLineReader Reader(Rule);
+      EXPECT_FALSE(Reader.Read(Bad));
+    }
+  EXPECT_TRUE(TCheckLineReader(false).Read("1B2M2Y8AsgTpgAmY7PhCfg==  a"));
+  EXPECT_FALSE(TCheckLineReader(true).Read("1B2M2Y8AsgTpgAmY7PhCfg==  a"));
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 namespace md5b64 {
 namespace {
 
+// Base64 in either alphabet, padded or not: rclone md5sum --base64 writes the URL-safe one
+// padded. Each is strict.
 TEST(SumDigestTest, ReadsHexOfEitherCaseAndStrictBase64Only) {
   const std::optional<TListedDigest> Expected = ReadListedDigest(AbcHex, false);
   ASSERT_TRUE(Expected);
@@ -19,21 +21,25 @@ TEST(SumDigestTest, ReadsHexOfEitherCaseAndStrictBase64Only) {
   EXPECT_EQ(Expected->Parts, 0u);
   EXPECT_EQ(DigestText(TSumDigest{Expected->Bytes, 0}, TSumForm::Hex), AbcHex);
   EXPECT_EQ(DigestText(TSumDigest{Expected->Bytes, 0}, TSumForm::Base64), AbcBase64);
-  for (const char* Good : {AbcBase64, "900150983CD24FB0D6963F7D28E17F72"}) {
+  for (const char* Good :
+       {AbcBase64, "900150983CD24FB0D6963F7D28E17F72", "\"900150983cd24fb0d6963f7d28e17f72\"",
+        "kAFQmDzST7DWlj99KOF/cg", "kAFQmDzST7DWlj99KOF_cg==", "kAFQmDzST7DWlj99KOF_cg"}) {
     SCOPED_TRACE(Good);
     const std::optional<TListedDigest> Digest = ReadListedDigest(Good, false);
     ASSERT_TRUE(Digest);
     EXPECT_EQ(Digest->Bytes, Expected->Bytes);
   }
   for (const char* Bad : {
-           "900150983cd24fb0d6963f7d28e17f7",   // 31 digits
-           "900150983cd24fb0d6963f7d28e17f72a", // 33 digits
-           "900150983cd24fb0d6963f7d28e17f7g",  // not a digit
-           "kAFQmDzST7DWlj99KOF/cg=",           // a pad short
-           "kAFQmDzST7DWlj99KOF/cg",            // unpadded
-           "kAFQmDzST7DWlj99KOF/ch==",          // bits after the last byte
-           "kAFQmDzST7DWlj99KOF_cg==",          // URL alphabet
-           "kAFQmDzST7DWlj99KOF/cgAA",          // 18 bytes
+           "900150983cd24fb0d6963f7d28e17f7",    // 31 digits
+           "900150983cd24fb0d6963f7d28e17f72a",  // 33 digits
+           "900150983cd24fb0d6963f7d28e17f7g",   // not a digit
+           "kAFQmDzST7DWlj99KOF/cg=",            // a pad short
+           "kAFQmDzST7DWlj99KOF/ch==",           // bits after the last byte
+           "kAFQmDzST7DWlj99KOF_ch",             // the same, unpadded
+           "kAFQmDzST7D-lj99KOF/cg==",           // both alphabets
+           "\"kAFQmDzST7DWlj99KOF/cg==\"",       // quotes are an ETag's only
+           "\"900150983cd24fb0d6963f7d28e17f72", // one quote
+           "kAFQmDzST7DWlj99KOF/cgAA",           // 18 bytes
            "",
        }) {
     SCOPED_TRACE(Bad);
@@ -75,8 +81,12 @@ TEST(SumDigestTest, ETagsAreReadAndComparedWithTheirCountOfParts) {
     ASSERT_TRUE(Listed);
     EXPECT_EQ(Matches(*Listed, TSumDigest{Abc->Bytes, Case.Parts}), Case.Match);
   }
-  // Without ETags a count is no digest.
-  EXPECT_FALSE(ReadListedDigest(std::string(AbcHex) + "-3", false));
+  // Without a rule given the count is read the same; with one, Base64 is no ETag.
+  const std::optional<TListedDigest> Unruled = ReadListedDigest(std::string(AbcHex) + "-3", false);
+  ASSERT_TRUE(Unruled);
+  EXPECT_EQ(Unruled->Parts, 3u);
+  EXPECT_EQ(Unruled->Bytes, Abc->Bytes);
+  EXPECT_FALSE(ReadListedDigest(AbcBase64, true));
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST(SumJobsTest, StepsRunInTheirOrderOnTheAddingThread) {
       bool OnThisThread = true;
       const std::thread::id Caller = std::this_thread::get_id();
       {
-        TSumJobs Jobs(Threads, Form, 1ull << 30);
+        TSumJobs Jobs(Threads, Form, PlainParts(1ull << 30));
         for (std::size_t Index = 0; Index < Names.size(); ++Index) {
           const std::string& Name = Names[Index];
           Jobs.Add(Name, [&, Name](const TSumResult& Result) {
@@ -64,7 +64,7 @@ TEST(SumJobsTest, StepsRunInTheirOrderOnTheAddingThread) {
   // The Base64 form, for the two digests whose Base64 is in RFC 4648's alphabet by hand.
   std::vector<std::string> Seen;
   {
-    TSumJobs Jobs(3, TSumForm::Base64, 0);
+    TSumJobs Jobs(3, TSumForm::Base64, PlainParts(0));
     for (const char* Name : {"jobs-a.sum-test", "jobs-0.sum-test", "jobs-2.sum-test"})
       Jobs.Add(Name, [&](const TSumResult& Result) {
         Seen.push_back(DigestText(Result.Digest, TSumForm::Base64));

@@ -23,6 +23,7 @@ TEST(LineFormsTest, WhatIsWrittenIsReadBack) {
   const TLineForm Text{false, false, true};
   const TLineForm Binary{false, true, true};
   const TLineForm Tagged{true, false, true};
+  const TLineForm ETagTagged{true, false, true, true};
   const struct {
     const char* Digest;
     std::string Name;
@@ -51,17 +52,24 @@ TEST(LineFormsTest, WhatIsWrittenIsReadBack) {
       {ETag, "a", Text, "900150983cd24fb0d6963f7d28e17f72-2  a"},
       {ETag, "*", Binary, "900150983cd24fb0d6963f7d28e17f72-2 **"},
       {ETag, "back\\slash", Tagged, "\\MD5 (back\\\\slash) = 900150983cd24fb0d6963f7d28e17f72-2"},
+      {ETag, "f(1)", ETagTagged, "ETag (f(1)) = 900150983cd24fb0d6963f7d28e17f72-2"},
+      {ETag, "line\nfeed", ETagTagged, "\\ETag (line\\nfeed) = 900150983cd24fb0d6963f7d28e17f72-2"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Line);
     EXPECT_EQ(FormatSumLine(Case.Digest, Case.Name, Case.Form), Case.Line);
     const bool ETags = Case.Digest == ETag;
-    TCheckLineReader Reader(ETags);
-    const std::optional<TCheckLine> Read = Reader.Read(Case.Line);
-    ASSERT_TRUE(Read);
-    EXPECT_EQ(Read->Name, Case.Name);
-    EXPECT_EQ(HexOf(Read->Digest.Bytes), AbcHex);
-    EXPECT_EQ(Read->Digest.Parts, ETags ? 2u : 0u);
+    // ETags are read with a rule given and without one; Base64 only without.
+    for (const bool Rule : {false, true}) {
+      if (Rule && Case.Digest == AbcBase64)
+        continue;
+      TCheckLineReader Reader(Rule);
+      const std::optional<TCheckLine> Read = Reader.Read(Case.Line);
+      ASSERT_TRUE(Read);
+      EXPECT_EQ(Read->Name, Case.Name);
+      EXPECT_EQ(HexOf(Read->Digest.Bytes), AbcHex);
+      EXPECT_EQ(Read->Digest.Parts, ETags ? 2u : 0u);
+    }
   }
 }
 
@@ -82,13 +90,13 @@ TEST(LineFormsTest, CheckResultsEscapeOnlyNamesWithALineFeed) {
   EXPECT_EQ(FormatCheckResultLine("c\rr", "FAILED open or read"), "c\rr: FAILED open or read");
 }
 
-// Both spellings md5sum reads begin a tagged line; others, and a Base64 digest that begins
-// with the same letters, do not.
+// Both spellings md5sum reads begin a tagged line, and the same of ETag's tag; others, and a Base64
+// digest that begins with the same letters, do not.
 TEST(LineFormsTest, TaggedLinesBeginWithTheTag) {
-  for (const char* Tagged : {"MD5 (a) = x", "MD5(a)=x", "MD5 (", "MD5("})
+  for (const char* Tagged : {"MD5 (a) = x", "MD5(a)=x", "MD5 (", "MD5(", "ETag (a) = x", "ETag("})
     EXPECT_TRUE(BeginsTaggedLine(Tagged)) << Tagged;
   for (const char* Other : {"MD5adwArj4rPhO8GR2DyPg==  m", "MD5  (a)", "MD5\t(a)", "md5 (a)",
-                            "MD4 (a)", "MD5", "MD5 ", ""})
+                            "MD4 (a)", "MD5", "MD5 ", "ETAG (a)", "ETag  (a)", "ETag", ""})
     EXPECT_FALSE(BeginsTaggedLine(Other)) << Other;
 }
 

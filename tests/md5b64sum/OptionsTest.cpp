@@ -25,6 +25,15 @@ TEST(SumPartSizeTest, ReadsPositiveSizesWithBinarySuffixes) {
       {"8K", 8192},
       {"1G", 1ull << 30},
       {"1g", 1ull << 30},
+      // As the AWS CLI's configuration writes sizes: B and iB change nothing.
+      {"8MB", 8ull << 20},
+      {"8MiB", 8ull << 20},
+      {"8mib", 8ull << 20},
+      {"8KB", 8192},
+      {"8kB", 8192},
+      {"8KiB", 8192},
+      {"8GB", 8ull << 30},
+      {"8GiB", 8ull << 30},
       {"007", 7},
       {"18446744073709551615", 18446744073709551615ull},
       // Refused: nothing, zero, signs, fractions, other suffixes, overflow.
@@ -36,7 +45,13 @@ TEST(SumPartSizeTest, ReadsPositiveSizesWithBinarySuffixes) {
       {"5.5M", std::nullopt},
       {"M", std::nullopt},
       {"5T", std::nullopt},
-      {"5MB", std::nullopt},
+      {"5B", std::nullopt},
+      {"5iB", std::nullopt},
+      {"5MiBs", std::nullopt},
+      {"5MM", std::nullopt},
+      {"5TB", std::nullopt},
+      {"MB", std::nullopt},
+      {"5 MB", std::nullopt},
       {"5 M", std::nullopt},
       {"18446744073709551616", std::nullopt},
       {"17179869184G", std::nullopt}, // 2^34 GiB = 2^64 bytes
@@ -49,16 +64,19 @@ TEST(SumPartSizeTest, ReadsPositiveSizesWithBinarySuffixes) {
 
 TEST(SumOptionsTest, ReadsOptionsGroupedShortenedAndMixedWithNames) {
   const TSumOptions Options =
-      ParseSumOptions({"f1", "-cw", "--stri", "--ignore", "--etag", "5M", "f2", "--", "-z"});
+      ParseSumOptions({"f1", "-cw", "--stri", "--ignore", "--etag=5M", "f2", "--", "-z"});
   EXPECT_TRUE(Options.Check);
   EXPECT_TRUE(Options.Warn);
   EXPECT_TRUE(Options.Strict);
   EXPECT_TRUE(Options.IgnoreMissing);
-  EXPECT_EQ(Options.ETagPartSize, 5u << 20);
+  EXPECT_TRUE(Options.ETag);
+  EXPECT_EQ(Options.ETagRule.Uploader, TUploader::Plain);
+  EXPECT_EQ(Options.ETagRule.PartSize, 5u << 20);
   EXPECT_FALSE(Options.Zero);
   EXPECT_EQ(Options.Files, (std::vector<std::string>{"f1", "f2", "-z"}));
 
-  EXPECT_EQ(ParseSumOptions({"--etag=1k", "-"}).ETagPartSize, 1024u);
+  EXPECT_EQ(ParseSumOptions({"--etag=1k", "-"}).ETagRule.PartSize, 1024u);
+  EXPECT_FALSE(ParseSumOptions({"-c", "f"}).ETag);
   EXPECT_EQ(ParseSumOptions({"-"}).Files, std::vector<std::string>{"-"});
   // The last of --quiet, --status and --warn counts.
   const TSumOptions Last = ParseSumOptions({"-c", "--status", "--quiet"});
@@ -76,6 +94,35 @@ TEST(SumOptionsTest, ReadsOptionsGroupedShortenedAndMixedWithNames) {
   EXPECT_TRUE(ParseSumOptions({"--hel", "--bogus"}).Help);
 }
 
+// --etag's value is optional: alone it is the AWS CLI's rule and the next argument a name.
+// --part-size and --threshold set the rule's figures, and ask for ETags themselves.
+TEST(SumOptionsTest, ReadsTheETagRuleAndItsFigures) {
+  const struct {
+    std::vector<std::string> Args;
+    TETagRule Rule;
+  } Cases[] = {
+      {{"--etag", "f"}, {TUploader::Aws, 0, 0}},
+      {{"--etag=aws", "f"}, {TUploader::Aws, 0, 0}},
+      {{"--etag=s3cmd", "f"}, {TUploader::S3cmd, 0, 0}},
+      {{"--etag=rclone", "f"}, {TUploader::Rclone, 0, 0}},
+      {{"--etag=8M", "f"}, {TUploader::Plain, 8ull << 20, 0}},
+      {{"--etag", "--part-size=5M", "f"}, {TUploader::Aws, 5ull << 20, 0}},
+      {{"--part-size", "16MiB", "f"}, {TUploader::Aws, 16ull << 20, 0}},
+      {{"--etag=s3cmd", "--pa=5MB", "--thr", "1G", "f"},
+       {TUploader::S3cmd, 5ull << 20, 1ull << 30}},
+      {{"--threshold=64M", "--etag=rclone", "f"}, {TUploader::Rclone, 0, 64ull << 20}},
+  };
+  for (const auto& Case : Cases) {
+    const TSumOptions Options = ParseSumOptions(Case.Args);
+    SCOPED_TRACE(Case.Args[0]);
+    EXPECT_TRUE(Options.ETag);
+    EXPECT_EQ(Options.ETagRule.Uploader, Case.Rule.Uploader);
+    EXPECT_EQ(Options.ETagRule.PartSize, Case.Rule.PartSize);
+    EXPECT_EQ(Options.ETagRule.Threshold, Case.Rule.Threshold);
+    EXPECT_EQ(Options.Files, std::vector<std::string>{"f"});
+  }
+}
+
 TEST(SumOptionsTest, RefusesBadCommandLinesWithMd5sumsWords) {
   const struct {
     std::vector<std::string> Args;
@@ -86,9 +133,10 @@ TEST(SumOptionsTest, RefusesBadCommandLinesWithMd5sumsWords) {
       {{"-x"}, "invalid option -- 'x'"},
       {{"-bx"}, "invalid option -- 'x'"},
       {{"--s"}, "option '--s' is ambiguous; possibilities: '--status' '--strict'"},
-      {{"--t"}, "option '--t' is ambiguous; possibilities: '--tag' '--text'"},
+      {{"--t"}, "option '--t' is ambiguous; possibilities: '--threshold' '--tag' '--text'"},
       {{"--he"}, "option '--he' is ambiguous; possibilities: '--hex' '--help'"},
-      {{"--etag"}, "option '--etag' requires an argument"},
+      {{"--part-size"}, "option '--part-size' requires an argument"},
+      {{"--etag="}, "option '--etag' given an empty argument"},
       {{"-j"}, "option requires an argument -- 'j'"},
       {{"-cj"}, "option requires an argument -- 'j'"},
       {{"--jobs"}, "option '--jobs' requires an argument"},
@@ -97,12 +145,15 @@ TEST(SumOptionsTest, RefusesBadCommandLinesWithMd5sumsWords) {
       {{"--jobs", " 2"}, "invalid number of jobs: ' 2'"},
       {{"--jobs=99999999999999999999"}, "invalid number of jobs: '99999999999999999999'"},
       {{"--tag=1"}, "option '--tag' doesn't allow an argument"},
-      {{"--etag=0"},
-       "invalid --etag part size '0': a positive whole number of bytes with an "
-       "optional K, M or G is expected"},
-      {{"--etag", "1.5M"},
-       "invalid --etag part size '1.5M': a positive whole number of bytes "
-       "with an optional K, M or G is expected"},
+      {{"--etag=0"}, "invalid --etag argument '0': aws, s3cmd, rclone or a size is expected"},
+      {{"--etag=1.5M"}, "invalid --etag argument '1.5M': aws, s3cmd, rclone or a size is expected"},
+      {{"--etag=AWS"}, "invalid --etag argument 'AWS': aws, s3cmd, rclone or a size is expected"},
+      {{"--part-size=8T"},
+       "invalid --part-size '8T': a positive whole number of bytes with an optional K, M or G "
+       "(or KB, KiB, MB, MiB, GB, GiB) is expected"},
+      {{"--threshold", "0"},
+       "invalid --threshold '0': a positive whole number of bytes with an optional K, M or G "
+       "(or KB, KiB, MB, MiB, GB, GiB) is expected"},
       {{"--tag", "-t"}, "--tag does not support --text mode"},
       {{"--quiet"}, "the --quiet option is meaningful only when verifying checksums"},
       {{"--status"}, "the --status option is meaningful only when verifying checksums"},

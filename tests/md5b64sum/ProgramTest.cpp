@@ -77,13 +77,14 @@ std::vector<std::string> SplitLines(const std::string& Text) {
 
 class SumProgramTest : public test::TSumProgramFixture {
 protected:
-  // Runs Script as Shell does and expects exactly Expected on standard output, nothing on
-  // standard error, and status 0.
-  void ExpectShellGives(const std::string& Script, const std::string& Expected) const {
+  // Runs Script as Shell does and expects exactly Expected on standard output, ExpectedErr
+  // (by default nothing) on standard error, and status 0.
+  void ExpectShellGives(const std::string& Script, const std::string& Expected,
+                        const std::string& ExpectedErr = "") const {
     SCOPED_TRACE(Script);
     const TRunResult Run = Shell(Script);
     EXPECT_EQ(Run.StdOut, Expected);
-    EXPECT_EQ(Run.StdErr, "");
+    EXPECT_EQ(Run.StdErr, ExpectedErr);
     EXPECT_EQ(Run.ExitStatus, 0);
   }
   // Runs the program in the test's folder with Args.
@@ -211,9 +212,18 @@ TEST_F(SumProgramTest, OneStreamAtSizesAroundTheReadBuffers) {
   for (std::size_t Index = 0; Index < Names.size(); ++Index) {
     const std::string& Name = Names[Index];
     const std::string& B64 = Base64s[Index];
+    // Parts of 100,000 bytes are below a store's least: a warning, when there are parts.
+    const std::size_t Dash = ETags[Index].find('-');
+    const std::string Warning =
+        Dash == std::string::npos
+            ? ""
+            : "md5b64sum: WARNING: -: " + ETags[Index].substr(Dash + 1) +
+                  " parts of 100000 bytes: a store takes at most 10000 parts, each of at least "
+                  "5 MiB but the last\n";
     const struct {
       std::string Script;
       std::string Expected;
+      std::string ExpectedErr{};
     } Cases[] = {
         {"exec \"$S\" " + Name, B64 + "  " + Name + "\n"},
         {"exec \"$S\" -j1 " + Name, B64 + "  " + Name + "\n"},
@@ -221,11 +231,11 @@ TEST_F(SumProgramTest, OneStreamAtSizesAroundTheReadBuffers) {
         {"exec \"$S\" < " + Name, B64 + "  -\n"},
         {"cat " + Name + " | \"$S\" --tag -", "MD5 (-) = " + B64 + "\n"},
         {"cat " + Name + " | \"$S\" -j1", B64 + "  -\n"},
-        {"cat " + Name + " | \"$S\" --etag=100000", ETags[Index] + "  -\n"},
-        {"exec \"$S\" -j1 --etag=100000 < " + Name, ETags[Index] + "  -\n"},
+        {"cat " + Name + " | \"$S\" --etag=100000", ETags[Index] + "  -\n", Warning},
+        {"exec \"$S\" -j1 --etag=100000 < " + Name, ETags[Index] + "  -\n", Warning},
     };
     for (const auto& Case : Cases)
-      ExpectShellGives(Case.Script, Case.Expected);
+      ExpectShellGives(Case.Script, Case.Expected, Case.ExpectedErr);
   }
   for (const char* Script : {"exec \"$S\" < .", "exec \"$S\" -j1 - < .", "exec \"$S\" --hex < .",
                              "exec \"$S\" --etag=1K < ."}) {
@@ -303,8 +313,9 @@ TEST_F(SumProgramTest, ETagsBelowAtAndAboveOnePart) {
     const TRunResult Run = Sum({std::string("--etag=") + Case.PartSize, Name});
     EXPECT_EQ(Run.StdOut, ETag + "  " + Name + "\n");
     EXPECT_EQ(Run.ExitStatus, 0) << Run.StdErr;
-    EXPECT_EQ(Sum({"--tag", "--etag", Case.PartSize, Name}).StdOut,
-              "MD5 (" + Name + ") = " + ETag + "\n");
+    // Tagged, an ETag is not called an MD5.
+    EXPECT_EQ(Sum({"--tag", std::string("--etag=") + Case.PartSize, Name}).StdOut,
+              "ETag (" + Name + ") = " + ETag + "\n");
     // Checking: the right ETag passes, written in either case.
     std::string Upper = ETag;
     for (char& Character : Upper)
@@ -565,10 +576,11 @@ TEST_F(SumProgramTest, BadOptionsGiveTheHintAndStatusOne) {
   } Cases[] = {
       {{"--bogus"}, "unrecognized option '--bogus'"},
       {{"-x"}, "invalid option -- 'x'"},
-      {{"--etag"}, "option '--etag' requires an argument"},
-      {{"--etag=-5M"},
-       "invalid --etag part size '-5M': a positive whole number of bytes with "
-       "an optional K, M or G is expected"},
+      {{"--etag="}, "option '--etag' given an empty argument"},
+      {{"--etag=-5M"}, "invalid --etag argument '-5M': aws, s3cmd, rclone or a size is expected"},
+      {{"--etag", "--part-size=8TB"},
+       "invalid --part-size '8TB': a positive whole number of bytes with an optional K, M or G "
+       "(or KB, KiB, MB, MiB, GB, GiB) is expected"},
       {{"--quiet", "a"}, "the --quiet option is meaningful only when verifying checksums"},
       {{"-j0", "a"}, "invalid number of jobs: '0'"},
       {{"--jobs=x"}, "invalid number of jobs: 'x'"},
@@ -593,8 +605,9 @@ TEST_F(SumProgramTest, BadOptionsGiveTheHintAndStatusOne) {
 TEST_F(SumProgramTest, HelpVersionAndTheEndOfOptions) {
   const TRunResult Help = Sum({"--help"});
   EXPECT_EQ(Help.StdOut.rfind("Usage: md5b64sum [OPTION]... [FILE]...\n", 0), 0u);
-  for (const char* Option : {"--check", "--etag=SIZE", "--hex", "--tag", "--zero", "--quiet",
-                             "--status", "--strict", "--warn", "--ignore-missing"})
+  for (const char* Option :
+       {"--check", "--etag[=RULE]", "--part-size=SIZE", "--threshold=SIZE", "--hex", "--tag",
+        "--zero", "--quiet", "--status", "--strict", "--warn", "--ignore-missing"})
     EXPECT_NE(Help.StdOut.find(Option), std::string::npos) << Option;
   EXPECT_EQ(Help.ExitStatus, 0);
   const TRunResult Version = Sum({"--version"});

@@ -246,13 +246,13 @@ TEST(SumReadAheadTest, DigestsAgreeWithReadingInTurn) {
     }
     for (const auto& Form : Forms) {
       SCOPED_TRACE(std::to_string(Size) + " bytes, part size " + std::to_string(Form.PartSize));
-      TSumReader InTurn(Form.Form, Form.PartSize);
+      TSumReader InTurn(Form.Form, PlainParts(Form.PartSize));
       TSumDigest Expected;
       bool Opened = false;
       ASSERT_EQ(InTurn.Digest(Name, Expected, Opened), 0);
       for (const std::uint64_t After : {std::uint64_t{0}, Midway}) {
         SCOPED_TRACE(After);
-        TSumReader Ahead(Form.Form, Form.PartSize, After);
+        TSumReader Ahead(Form.Form, PlainParts(Form.PartSize), After);
         // Twice: the ring made on the first use serves the second.
         for (int Round = 0; Round < 2; ++Round) {
           TSumDigest Digest;
@@ -271,7 +271,7 @@ TEST(SumReadAheadTest, DigestsAgreeWithReadingInTurn) {
     }
     TSumDigest Digest;
     bool Opened = false;
-    TSumReader Ahead(TSumForm::Hex, 0, std::uint64_t{0});
+    TSumReader Ahead(TSumForm::Hex, PlainParts(0), std::uint64_t{0});
     EXPECT_EQ(Ahead.Digest(File.Name, Digest, Opened), 0);
     EXPECT_EQ(HexOf(Digest.Bytes), File.Hex);
     std::remove(File.Name);

@@ -36,10 +36,10 @@ TEST(SumReaderTest, ReadsFilesWhoseNamesGoBeyondAscii) {
     }
     TSumDigest Digest;
     bool Opened = false;
-    TSumReader Base64(TSumForm::Base64, 0);
+    TSumReader Base64(TSumForm::Base64, PlainParts(0));
     EXPECT_EQ(Base64.Digest(Name, Digest, Opened), 0);
     EXPECT_EQ(DigestText(Digest, TSumForm::Base64), "52Ikzjw4im/ALRis241CKA==");
-    TSumReader Hex(TSumForm::Hex, 0);
+    TSumReader Hex(TSumForm::Hex, PlainParts(0));
     Digest = TSumDigest{};
     EXPECT_EQ(Hex.Digest(Name, Digest, Opened), 0);
     EXPECT_EQ(HexOf(Digest.Bytes), "e76224ce3c388a6fc02d18acdb8d4228");
@@ -47,7 +47,7 @@ TEST(SumReaderTest, ReadsFilesWhoseNamesGoBeyondAscii) {
   }
   TSumDigest Digest;
   bool Opened = true;
-  TSumReader Reader(TSumForm::Base64, 0);
+  TSumReader Reader(TSumForm::Base64, PlainParts(0));
   EXPECT_NE(Reader.Digest("no-such-file.sum-test", Digest, Opened), 0);
   EXPECT_FALSE(Opened);
 }
