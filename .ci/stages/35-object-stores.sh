@@ -63,6 +63,10 @@ if [ "$(node -p 'process.versions.node.split(".")[0]')" -lt 20 ]; then
 fi
 python3 tests/object-stores/patch_fauxqs.py "$npm_dir/node_modules/fauxqs"
 
+# From here on every request goes to 127.0.0.1, never through a proxy.
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+export no_proxy=127.0.0.1,localhost NO_PROXY=127.0.0.1,localhost
+
 work=$(mktemp -d)
 pids=""
 # shellcheck disable=SC2317 # run by the trap
