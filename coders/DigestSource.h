@@ -47,30 +47,34 @@ TDigest& UpdateFromFile(TDigest& Digest, const std::filesystem::path& Path) {
   return Digest;
 }
 
-/// The digest of the file at Path, or of what is left in Stream.
-inline TDigestBytes MD5OfFile(const std::filesystem::path& Path) {
-  TMD5Digest Digest;
+/// The digest of the file at Path, or of what is left in Stream, by a digest object of
+/// type TDigest.
+template <class TDigest> TDigestBytes DigestOfFile(const std::filesystem::path& Path) {
+  TDigest Digest;
   return UpdateFromFile(Digest, Path).Finish();
+}
+template <class TDigest> TDigestBytes DigestOfStream(std::istream& Stream) {
+  TDigest Digest;
+  return UpdateFromStream(Digest, Stream).Finish();
+}
+
+inline TDigestBytes MD5OfFile(const std::filesystem::path& Path) {
+  return DigestOfFile<TMD5Digest>(Path);
 }
 inline TDigestBytes MD5OfStream(std::istream& Stream) {
-  TMD5Digest Digest;
-  return UpdateFromStream(Digest, Stream).Finish();
+  return DigestOfStream<TMD5Digest>(Stream);
 }
 inline TDigestBytes MD4OfFile(const std::filesystem::path& Path) {
-  TMD4Digest Digest;
-  return UpdateFromFile(Digest, Path).Finish();
+  return DigestOfFile<TMD4Digest>(Path);
 }
 inline TDigestBytes MD4OfStream(std::istream& Stream) {
-  TMD4Digest Digest;
-  return UpdateFromStream(Digest, Stream).Finish();
+  return DigestOfStream<TMD4Digest>(Stream);
 }
 inline TDigestBytes MD2OfFile(const std::filesystem::path& Path) {
-  TMD2Digest Digest;
-  return UpdateFromFile(Digest, Path).Finish();
+  return DigestOfFile<TMD2Digest>(Path);
 }
 inline TDigestBytes MD2OfStream(std::istream& Stream) {
-  TMD2Digest Digest;
-  return UpdateFromStream(Digest, Stream).Finish();
+  return DigestOfStream<TMD2Digest>(Stream);
 }
 
 } // namespace md5b64

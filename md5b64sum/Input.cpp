@@ -242,6 +242,16 @@ TSumDigest OnePart(const TDigestBytes& Whole) {
   return TSumDigest{Outer.Finish(), 1};
 }
 
+// Opens the file Name, or takes standard input for "-"; Opened tells which happened.
+int OpenNamed(const std::string& Name, TOsInputFile& File, bool& Opened) {
+  Opened = true;
+  if (Name == "-")
+    return 0;
+  const int Error = OsOpenInputFile(Name, File);
+  Opened = Error == 0;
+  return Error;
+}
+
 } // namespace
 
 int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened) {
@@ -253,14 +263,8 @@ int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened
                        std::uint64_t& PartSize) {
   PartSize = 0;
   TOsInputFile File = OsStdInFile();
-  Opened = true;
-  if (Name != "-") {
-    const int Error = OsOpenInputFile(Name, File);
-    if (Error != 0) {
-      Opened = false;
-      return Error;
-    }
-  }
+  if (const int Error = OpenNamed(Name, File, Opened); Error != 0)
+    return Error;
   // A named regular file of more than one part has its parts read where they lie, several
   // at once. Standard input is read from where it stands, as a stream, its size known only
   // at its end: its parts are those of the rule's part size for an empty file.
@@ -315,14 +319,8 @@ int TSumReader::SearchETag(const std::string& Name, const TListedDigest& Listed,
                            bool& Opened, std::uint64_t& PartSize) {
   PartSize = 0;
   TOsInputFile File = OsStdInFile();
-  Opened = true;
-  if (Name != "-") {
-    const int Error = OsOpenInputFile(Name, File);
-    if (Error != 0) {
-      Opened = false;
-      return Error;
-    }
-  }
+  if (const int Error = OpenNamed(Name, File, Opened); Error != 0)
+    return Error;
   bool Regular = false;
   std::uint64_t Size = 0;
   if (Listed.Parts > 1 && File.FOwned && OsInputFileSize(File, Regular, Size) == 0 && Regular) {
@@ -334,8 +332,12 @@ int TSumReader::SearchETag(const std::string& Name, const TListedDigest& Listed,
     int Error = ETagInLanes(File, Size, Sizes, Digests, Changed);
     if (Error == 0 && !Changed) {
       OsCloseInputFile(File);
-      // No size found: a digest that is not the listed one.
-      Digest = TSumDigest{Listed.Bytes, 0};
+      // No size found: a digest that differs from the listed one in every byte and in its
+      // count of parts, so that no compare can take it for a match.
+      TDigestBytes Different = Listed.Bytes;
+      for (std::uint8_t& Byte : Different)
+        Byte = static_cast<std::uint8_t>(~Byte);
+      Digest = TSumDigest{Different, 0};
       for (std::size_t Index = 0; Index < Sizes.size(); ++Index)
         if (Digests[Index] == Listed.Bytes) {
           Digest = TSumDigest{Digests[Index], Listed.Parts};
