@@ -30,10 +30,12 @@ std::string Hex(const TDigestBytes& Digest) {
 class DigestSourceTest : public testing::Test {
 protected:
   void SetUp() override {
-    FDir = fs::temp_directory_path() /
-           ("md5b64-digest-source-" +
-            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    // Appended in steps: "x" + a temporary std::string draws a false -Wrestrict from
+    // MinGW's g++ 12.
+    std::string Name = "md5b64-digest-source-";
+    Name.append(std::to_string(::testing::UnitTest::GetInstance()->random_seed())).append("-");
+    Name.append(testing::UnitTest::GetInstance()->current_test_info()->name());
+    FDir = fs::temp_directory_path() / Name;
     fs::create_directories(FDir);
   }
   void TearDown() override {
@@ -70,7 +72,7 @@ TEST_F(DigestSourceTest, FilesOfKnownDigests) {
   for (const TFileCase& Case : FileCases) {
     SCOPED_TRACE(testing::Message() << Case.Size << " bytes");
     const std::string Bytes = test::PatternBytes(Case.Size);
-    const fs::path Path = Write("f" + std::to_string(Case.Size), Bytes);
+    const fs::path Path = Write(std::string("f").append(std::to_string(Case.Size)), Bytes);
     EXPECT_EQ(Hex(MD5OfFile(Path)), Case.Md5);
     std::ifstream Stream(Path, std::ios::binary);
     EXPECT_EQ(Hex(MD5OfStream(Stream)), Case.Md5);
@@ -92,7 +94,7 @@ TEST_F(DigestSourceTest, FilesOfKnownDigests) {
 TEST_F(DigestSourceTest, StreamsFromTheirPosition) {
   for (const test::TMdVector& Vector : test::Md5Vectors) {
     const std::string Input = test::InputOf(Vector);
-    std::istringstream Stream("prefix" + Input);
+    std::istringstream Stream(std::string("prefix").append(Input));
     Stream.seekg(6);
     EXPECT_EQ(Hex(MD5OfStream(Stream)), Vector.Digest) << Input.size() << " bytes";
   }
