@@ -9,32 +9,11 @@
 # beyond loopback; the servers are stopped at the end.
 set -euo pipefail
 
-# apt_install PACKAGE...: waits while another apt or dpkg holds the lock.
-apt_install() {
-  local missing="" p try
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-      missing="$missing $p"
-  done
-  [ -z "$missing" ] && return 0
-  echo "Installing:$missing"
-  for try in $(seq 60); do
-    # shellcheck disable=SC2086
-    if apt-get -o DPkg::Lock::Timeout=600 update -qq &&
-      DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq $missing \
-        >/dev/null; then
-      return 0
-    fi
-    echo "apt busy or failing (try $try), waiting" >&2
-    sleep 10
-  done
-  echo "FAIL: could not install$missing" >&2
-  exit 1
-}
-
-sh tools/setup-debian.sh
-apt_install awscli s3cmd rclone curl iproute2 python3 ca-certificates
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then apt_install nodejs npm; fi
+# Packages through the one apt step, which waits while another apt or dpkg holds the lock.
+sh tools/setup-debian.sh awscli s3cmd rclone curl iproute2 python3 ca-certificates
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  sh tools/setup-debian.sh nodejs npm
+fi
 
 # The programs as the test preset builds them, else from the release preset.
 if [ -f build/test/build.ninja ]; then

@@ -7,7 +7,9 @@
 # lintian-clean, the -dev package usable through find_package; and the program package
 # installed with dpkg, checked through what dpkg says it installed, and removed again.
 set -euo pipefail
-sh tools/setup-debian.sh man-db groff-base pkgconf dpkg-dev openssl file lintian git python3
+# file and dpkg-dev, which CPack needs, are the setup's own: the README's package route names
+# no more packages than the quick start.
+sh tools/setup-debian.sh man-db groff-base pkgconf openssl lintian git python3
 
 work=$(mktemp -d)
 installed_here=no
@@ -37,6 +39,36 @@ cmake --workflow --preset package
 
 prefix="$work/prefix"
 cmake --install build/package --prefix "$prefix"
+
+echo "## the README's install table against the install manifest"
+# The first column's paths; one ending in / stands for everything under it. The package
+# preset's lib/<multiarch>/ is the table's lib/.
+sh tools/readme-block.sh install-table | tail -n +3 | cut -d'|' -f2 | grep -o '`[^`]*`' |
+  tr -d '`' >"$work/table"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+sed "s|^$prefix/||; s|^lib/$multiarch/|lib/|" build/package/install_manifest.txt |
+  sort >"$work/manifest"
+[ -s "$work/table" ] && [ -s "$work/manifest" ] || fail "no install table or no manifest"
+covers() { # covers ENTRY FILE
+  case $1 in
+  */) [ "${2#"$1"}" != "$2" ] ;;
+  *) [ "$1" = "$2" ] ;;
+  esac
+}
+while read -r file; do
+  found=no
+  while read -r entry; do covers "$entry" "$file" && found=yes && break; done <"$work/table"
+  [ $found = yes ] || fail "cmake --install wrote $file, which the README's table does not list"
+done <"$work/manifest"
+while read -r entry; do
+  found=no
+  while read -r file; do covers "$entry" "$file" && found=yes && break; done <"$work/manifest"
+  [ $found = yes ] || fail "the README's table lists $entry, which cmake --install did not write"
+done <"$work/table"
+echo "$(wc -l <"$work/manifest") files installed, each in the README's table, every row used"
+
+echo "## the README's find_package snippet against the install"
+bash tests/consumer/check.sh find_package "$work/host-find_package" -DCMAKE_PREFIX_PATH="$prefix"
 
 echo "## installed headers: every public header, the generated ones, nothing internal"
 (cd coders && ls ./*.h) | sed 's|^\./|coders/|' >"$work/expected"
@@ -218,6 +250,10 @@ for p in $programs; do
   warnings=$(man_warnings "/usr/share/man/man1/$p.1.gz")
   [ -z "$warnings" ] || fail "man -l /usr/share/man/man1/$p.1.gz warns: $warnings"
 done
+status=$(dpkg -s md5b64 | sed -n 's/^Status: //p')
+installed_version=$(dpkg -s md5b64 | sed -n 's/^Version: //p')
+[ "$status" = "install ok installed" ] && [ "$installed_version" = "${version}-1" ] ||
+  fail "dpkg -s md5b64: status '$status', version '$installed_version'"
 out=$(/usr/bin/md5b64 abc)
 [ "$out" = "$abc_md5" ] || fail "/usr/bin/md5b64 abc printed '$out'"
 [ "$(/usr/bin/md5b64 abc | wc -c)" -eq 24 ] || fail "/usr/bin/md5b64 abc is not 24 bytes"

@@ -5,6 +5,7 @@
 // every other build expects a little-endian machine.
 #include "TestUtil.h"
 #include "coders/IdCoderMessageDigest.h"
+#include "coders/internal/KernelPath.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,22 @@ TEST(MachineTest, BuiltForTheExpectedMachine) {
   const char High = static_cast<char>(0xFF);
   EXPECT_EQ(static_cast<int>(High), 255);
 #endif
+}
+
+TEST(MachineTest, KernelPathsOfThisProcessor) {
+  // The vector kernels are x86 code and compiled for x86 only: elsewhere (s390x, aarch64)
+  // each family has the portable path alone and takes it without asking the processor.
+  using internal::TKernelFamily;
+  using internal::TKernelPath;
+  for (TKernelFamily Family : {TKernelFamily::Base64, TKernelFamily::Md5Lanes}) {
+    SCOPED_TRACE(static_cast<int>(Family));
+    EXPECT_TRUE(internal::HasKernelPath(Family, TKernelPath::Portable));
+#if !defined(__x86_64__) && !defined(__i386__)
+    EXPECT_FALSE(internal::HasKernelPath(Family, TKernelPath::Avx2));
+    EXPECT_FALSE(internal::HasKernelPath(Family, TKernelPath::Avx512));
+    EXPECT_EQ(internal::KernelPath(Family), TKernelPath::Portable);
+#endif
+  }
 }
 
 TEST(MachineTest, DigestWordsAreReadAndWrittenLeastSignificantByteFirst) {
