@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Replaces the global operator new and delete of the test executable with counting ones.
-// The nothrow forms of the standard library forward to these. The array forms are replaced
-// too: a sanitizer's run-time library brings its own, which would not count.
+// The array and nothrow forms are replaced too: a sanitizer's run-time library brings its
+// own, which would not count and would pair its new with this free.
 #include "AllocationCounter.h"
 
 #include <atomic>
@@ -51,5 +51,25 @@ void operator delete[](void* Block) noexcept {
 }
 
 void operator delete[](void* Block, std::size_t) noexcept {
+  ::operator delete(Block);
+}
+
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(Size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void* operator new[](std::size_t Size, const std::nothrow_t& Tag) noexcept {
+  return ::operator new(Size, Tag);
+}
+
+void operator delete(void* Block, const std::nothrow_t&) noexcept {
+  ::operator delete(Block);
+}
+
+void operator delete[](void* Block, const std::nothrow_t&) noexcept {
   ::operator delete(Block);
 }
