@@ -264,17 +264,20 @@ TEST(SumReadAheadTest, DigestsAgreeWithReadingInTurn) {
   }
   std::remove(Name);
   for (const auto& File : {JobFiles[0], JobFiles[1]}) {
+    // A name of this test's own: CTest runs the jobs test, which writes the same files, at
+    // the same time in the same folder.
+    const std::string OwnName = std::string("read-ahead-").append(File.Name);
     {
-      std::ofstream Out(File.Name, std::ios::binary);
+      std::ofstream Out(OwnName, std::ios::binary);
       Out << File.Bytes;
       ASSERT_TRUE(Out.good());
     }
     TSumDigest Digest;
     bool Opened = false;
     TSumReader Ahead(TSumForm::Hex, PlainParts(0), std::uint64_t{0});
-    EXPECT_EQ(Ahead.Digest(File.Name, Digest, Opened), 0);
+    EXPECT_EQ(Ahead.Digest(OwnName, Digest, Opened), 0);
     EXPECT_EQ(HexOf(Digest.Bytes), File.Hex);
-    std::remove(File.Name);
+    std::remove(OwnName.c_str());
   }
 }
 
