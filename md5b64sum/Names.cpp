@@ -93,6 +93,14 @@ void AppendByteEscape(std::string& Text, unsigned char Byte) {
   Text += static_cast<char>('0' + (Byte & 7));
 }
 
+// Name between double quotes, as it stands.
+std::string InDoubleQuotes(std::string_view Name) {
+  std::string Text;
+  Text.reserve(Name.size() + 2);
+  Text.append(1, '"').append(Name).append(1, '"');
+  return Text;
+}
+
 } // namespace
 
 std::string QuoteName(std::string_view Name) {
@@ -115,12 +123,7 @@ std::string QuoteName(std::string_view Name) {
   if (!Unprintable && Name.find('\'') != std::string_view::npos &&
       Name.find_first_of("\"$`\\!") == std::string_view::npos) {
     // Double quotes keep a single quote as it is, and nothing else inside is special.
-    std::string Text;
-    Text.reserve(Name.size() + 2);
-    Text += '"';
-    Text += Name;
-    Text += '"';
-    return Text;
+    return InDoubleQuotes(Name);
   }
 
   // A quoted name always opens with a plain part, even an empty one: ''$'\n''a'.
@@ -167,12 +170,7 @@ std::string QuoteNameForCmd(std::string_view Name) {
     return QuoteName(Name);
   if (!Name.empty() && Name.find_first_of(" &()[]{}^=;!'+,`~%") == std::string_view::npos)
     return std::string(Name);
-  std::string Text;
-  Text.reserve(Name.size() + 2);
-  Text += '"';
-  Text += Name;
-  Text += '"';
-  return Text;
+  return InDoubleQuotes(Name);
 }
 
 std::string ShowName(std::string_view Name) {
