@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 
@@ -190,27 +191,36 @@ TWinRunResult RunCommandLine(const std::string& Program, const std::string& Comm
       !Options.Folder.empty() ? Options.Folder : Program.substr(0, Program.find_last_of("\\/") + 1);
   PROCESS_INFORMATION Process{};
   BOOL Started = FALSE;
-  if (Options.Unicode) {
-    // CreateProcessW may write into the command line it is given.
-    const std::wstring WideProgram = WideText(Program);
-    const std::wstring WideFolder = WideText(Folder);
-    std::wstring Line = WideText(CommandLine);
-    Started = CreateProcessW(WideProgram.c_str(), Line.data(), nullptr, nullptr, TRUE, 0,
-                             EnvironmentArgument, Folder.empty() ? nullptr : WideFolder.c_str(),
-                             &Start, &Process);
-  } else {
-    // The same handles; STARTUPINFOA differs from STARTUPINFOW only in its text pointers,
-    // which are null here.
-    STARTUPINFOA StartA{};
-    StartA.cb = sizeof StartA;
-    StartA.dwFlags = Start.dwFlags;
-    StartA.hStdInput = Start.hStdInput;
-    StartA.hStdOutput = Start.hStdOutput;
-    StartA.hStdError = Start.hStdError;
-    std::string Line = CommandLine;
-    Started =
-        CreateProcessA(Program.c_str(), Line.data(), nullptr, nullptr, TRUE, 0, EnvironmentArgument,
-                       Folder.empty() ? nullptr : Folder.c_str(), &StartA, &Process);
+  // Wine now and then fails to start a process with ERROR_INTERNAL_ERROR and starts it on the
+  // next try: such a start is tried again, twice at most, and said so.
+  for (int Attempt = 0;; ++Attempt) {
+    if (Options.Unicode) {
+      // CreateProcessW may write into the command line it is given.
+      const std::wstring WideProgram = WideText(Program);
+      const std::wstring WideFolder = WideText(Folder);
+      std::wstring Line = WideText(CommandLine);
+      Started = CreateProcessW(WideProgram.c_str(), Line.data(), nullptr, nullptr, TRUE, 0,
+                               EnvironmentArgument, Folder.empty() ? nullptr : WideFolder.c_str(),
+                               &Start, &Process);
+    } else {
+      // The same handles; STARTUPINFOA differs from STARTUPINFOW only in its text pointers,
+      // which are null here.
+      STARTUPINFOA StartA{};
+      StartA.cb = sizeof StartA;
+      StartA.dwFlags = Start.dwFlags;
+      StartA.hStdInput = Start.hStdInput;
+      StartA.hStdOutput = Start.hStdOutput;
+      StartA.hStdError = Start.hStdError;
+      std::string Line = CommandLine;
+      Started = CreateProcessA(Program.c_str(), Line.data(), nullptr, nullptr, TRUE, 0,
+                               EnvironmentArgument, Folder.empty() ? nullptr : Folder.c_str(),
+                               &StartA, &Process);
+    }
+    if (Started || GetLastError() != ERROR_INTERNAL_ERROR || Attempt == 2)
+      break;
+    std::fprintf(stderr, "Starting %s failed with ERROR_INTERNAL_ERROR; trying again\n",
+                 Program.c_str());
+    Sleep(200);
   }
   if (!Started)
     Fail("Starting " + Program);
