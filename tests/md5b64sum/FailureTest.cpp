@@ -205,20 +205,19 @@ TEST_F(SumFailureTest, AFailingCloseOfStandardOutputIsAWriteErrorAsInMd5sum) {
   ASSERT_EQ(Shell("md5sum a > list").ExitStatus, 0);
   for (const std::string Args : {"a", "-c list"}) {
     SCOPED_TRACE(Args);
-    // The close of descriptor 1 fails as a file system that reports a write error late:
-    // its place among the program's calls of close is counted in a run without the fault.
-    // strace counts each thread's calls apart: the place is counted in the closing thread.
+    // Every close of the output file fails, as on a file system that reports a write error
+    // late. strace picks the calls by the file a descriptor names, so neither the threads
+    // nor the closes a sanitizer's runtime makes can move the fault elsewhere.
     const std::string Inject =
-        "strace -f -qq -o closes -e trace=close \"$P\" " + Args +
-        " >/dev/null 2>&1; pid=$(grep 'close(1)' closes | head -n 1 | cut -d' ' -f1); "
-        "n=$(grep \"^$pid \" closes | grep -n 'close(1)' | head -n 1 | cut -d: -f1); "
-        "[ -n \"$n\" ] || exit 98; exec strace -f -qq -o /dev/null -e trace=close "
-        "-e inject=close:error=EIO:when=$n \"$P\" " +
-        Args;
-    const TRunResult Expected = Shell("P=md5sum; " + Inject, {}, TStdOutTarget::File);
+        "strace -f -qq -o closes -P \"$PWD/out\" -e trace=close -e inject=close:error=EIO "
+        "\"$P\" " +
+        Args +
+        " $Extra > out; status=$?; cat out; grep -q 'close(1) .*INJECTED' closes || exit 98; "
+        "exit $status";
+    const TRunResult Expected = Shell("P=md5sum Extra=; " + Inject, {}, TStdOutTarget::File);
     // A leak checker cannot run under ptrace: it is left out of the traced run.
     const TRunResult Run = Shell(
-        "P=\"$S\"; export ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\"; " + Inject + " --hex",
+        "P=\"$S\" Extra=--hex; export ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\"; " + Inject,
         {}, TStdOutTarget::File);
     ASSERT_EQ(Expected.StdErr, "md5sum: write error: Input/output error\n");
     EXPECT_EQ(Run.StdOut, Expected.StdOut);
