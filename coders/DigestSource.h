@@ -48,12 +48,12 @@ TDigest& UpdateFromFile(TDigest& Digest, const std::filesystem::path& Path) {
 }
 
 /// The digest of the file at Path, or of what is left in Stream, by a digest object of
-/// type TDigest.
-template <class TDigest> TDigestBytes DigestOfFile(const std::filesystem::path& Path) {
+/// type TDigest, as its Finish gives it (the 16 bytes of an MD digest, and so on).
+template <class TDigest> auto DigestOfFile(const std::filesystem::path& Path) {
   TDigest Digest;
   return UpdateFromFile(Digest, Path).Finish();
 }
-template <class TDigest> TDigestBytes DigestOfStream(std::istream& Stream) {
+template <class TDigest> auto DigestOfStream(std::istream& Stream) {
   TDigest Digest;
   return UpdateFromStream(Digest, Stream).Finish();
 }
