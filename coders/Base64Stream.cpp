@@ -146,14 +146,41 @@ void TBase64StreamDecoder::Decode(std::string_view Text, std::string& Out) const
   Out.resize(Start + Result.Size);
 }
 
+void TBase64StreamDecoder::RaiseSettledFault() const {
+  std::string Scratch(Base64DecodedMaxSize(FHeld.size()), '\0');
+  TCodingResult Result = internal::Base64DecodeCore(
+      FHeld, reinterpret_cast<std::uint8_t*>(Scratch.data()), Scratch.size(),
+      internal::CodecOf(FForm), internal::PolicyOf(FStrictness));
+  // The core reads left to right and stops at the first fault, looking at most two
+  // characters past it; only the faults at the text's end (a group cut short, spare bits) and
+  // a line break near it may still change with what follows.
+  const bool Settled =
+      Result.Error == TCodingError::InvalidCharacter ||
+      Result.Error == TCodingError::MisplacedPad ||
+      (Result.Error == TCodingError::MisplacedLineBreak && Result.Position + 2 < FHeld.size());
+  if (!Settled)
+    return;
+  Result.Position += FOffset;
+  RaiseCodingError(Result, "Base64");
+}
+
 void TBase64StreamDecoder::Update(std::string_view Text, std::string& Out) {
   FHeld.append(Text);
   const TCut Cut = FindCut();
-  if (Cut.Consume == 0)
-    return;
-  Decode(std::string_view(FHeld).substr(0, Cut.Decode), Out);
-  FHeld.erase(0, Cut.Consume);
-  FOffset += Cut.Consume;
+  if (Cut.Consume != 0) {
+    Decode(std::string_view(FHeld).substr(0, Cut.Decode), Out);
+    FHeld.erase(0, Cut.Consume);
+    FOffset += Cut.Consume;
+    FLookedAt = 0;
+  }
+  // More than good text is held only past a character that stalls the cut: held text beyond
+  // two lines (two groups for forms without lines) is looked at, and again each time it
+  // doubles, so that the looking costs no more than the holding.
+  const std::size_t Usual = 2 * std::max(FForm.LineLength + 2, GroupChars);
+  if (FHeld.size() > Usual && FHeld.size() >= 2 * FLookedAt) {
+    FLookedAt = FHeld.size();
+    RaiseSettledFault();
+  }
 }
 
 void TBase64StreamDecoder::Finish(std::string& Out) {

@@ -63,10 +63,13 @@ private:
 
 /// Decodes text fed in pieces. Each Update appends the bytes of the text that the rest of
 /// the stream can no longer change; Finish appends the rest and starts a new stream. A fault
-/// raises EIdCodingError from Finish, with the kind and the position the one-call decoder
-/// gives for the whole text; the decoder must then be Reset. Holds at most about one line
-/// (one group for forms without lines) of good text, and everything from the first character
-/// that is not the alphabet's (a pad, a fault, a line break out of place) until Finish.
+/// raises EIdCodingError, with the kind and the position the one-call decoder gives for the
+/// whole text; the decoder must then be Reset. Holds at most about one line (one group for
+/// forms without lines) of good text, and the text from the first character that is not the
+/// alphabet's (a pad, a fault, a line break out of place): from Finish, or from an Update
+/// once the held text fails where more text cannot change the verdict, and at the latest
+/// when the held text has doubled since that was last looked at, so that a fault early in a
+/// long stream is not held to its end.
 class MD5B64_API TBase64StreamDecoder {
 public:
   explicit TBase64StreamDecoder(const TBase64Options& Form = {},
@@ -94,9 +97,12 @@ public:
   void Reset() noexcept {
     FHeld.clear();
     FOffset = 0;
+    FLookedAt = 0;
   }
 
 private:
+  /// Raises the fault in the held text if more text cannot change it.
+  void RaiseSettledFault() const;
   /// Decodes Text, which starts at FOffset of the stream, appending to Out; raises the fault
   /// with its position in the stream.
   void Decode(std::string_view Text, std::string& Out) const;
@@ -110,7 +116,8 @@ private:
   TBase64Options FForm;
   TBase64Strictness FStrictness;
   std::string FHeld;
-  std::size_t FOffset = 0; // characters of the stream before FHeld
+  std::size_t FOffset = 0;   // characters of the stream before FHeld
+  std::size_t FLookedAt = 0; // the size of FHeld when RaiseSettledFault last ran
 };
 
 } // namespace md5b64

@@ -146,6 +146,50 @@ TEST(Base64StreamTest, TheCasesCoverEveryFaultKind) {
     EXPECT_NE(std::find(Seen.begin(), Seen.end(), Kind), Seen.end()) << CodingErrorName(Kind);
 }
 
+// A fault near the start of a long stream is raised by an Update soon after it, not held
+// with all the text after it until Finish; text after the pads that cannot settle a fault
+// (whitespace, in the forgiving form) is still held and decoded as the one-call form does.
+TEST(Base64StreamTest, AFaultEarlyInALongStreamIsRaisedBeforeItsEnd) {
+  constexpr std::size_t Piece = 4096;
+  const std::string Groups(1 << 20, 'A');
+  const std::string Spaces(1 << 20, ' ');
+  struct TLongCase {
+    TBase64Options Form;
+    TBase64Strictness Strictness;
+    std::string Text;
+    bool Raised; // whether a fault is raised before Finish
+  };
+  const TLongCase Cases[] = {
+      {Base64Standard, Strict, "Zm9v!" + Groups, true},
+      {Base64Standard, Strict, "Zm8=" + Groups, true},
+      {Base64Standard, Forgiving, "Zm9v\x80" + Groups, true},
+      {Base64Standard, Forgiving, "Zm8=" + Groups, true},
+      {Base64Mime, Strict, "Zm9v\r\n" + Groups, true},
+      {Base64Standard, Forgiving, "Zm8=" + Spaces, false},
+      {Base64Standard, Forgiving, "Zm8" + Spaces, false}, // the end decides: a group cut short
+  };
+  for (const TLongCase& Case : Cases) {
+    SCOPED_TRACE(testing::Message() << '"' << Case.Text.substr(0, 8) << "\"...");
+    const TOutcome Expected = OneCall(Case.Text, Case.Form, Case.Strictness);
+    TBase64StreamDecoder Decoder(Case.Form, Case.Strictness);
+    std::string Bytes;
+    std::size_t Fed = 0;
+    try {
+      for (; Fed < Case.Text.size(); Fed += Piece)
+        Decoder.Update(std::string_view(Case.Text).substr(Fed, Piece), Bytes);
+      Decoder.Finish(Bytes);
+      EXPECT_FALSE(Case.Raised);
+      EXPECT_EQ((TOutcome{TCodingError::None, 0, Bytes}), Expected);
+    } catch (const EIdCodingError& Error) {
+      EXPECT_EQ((TOutcome{Error.Kind(), Error.Position(), {}}), Expected);
+      if (Case.Raised)
+        EXPECT_LT(Fed, 4 * Piece) << "raised only after " << Fed << " characters";
+      else
+        EXPECT_EQ(Fed, Case.Text.size()) << "raised before Finish";
+    }
+  }
+}
+
 TEST(Base64StreamTest, EncodesAsTheOneCallFormAtEveryCut) {
   const std::string Bytes = "\xfb\xff?foobar, and some more bytes to wrap: 0123456789";
   for (const TBase64Options& Form :
