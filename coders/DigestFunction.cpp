@@ -3,6 +3,7 @@
 // A new algorithm is one row in the table.
 #include "coders/DigestFunction.h"
 
+#include "coders/Crc.h"
 #include "coders/Digest.h"
 #include "coders/IdErrors.h"
 #include "coders/internal/DigestNames.h"
@@ -11,6 +12,8 @@
 #include <array>
 #include <new>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace md5b64 {
 
@@ -31,11 +34,14 @@ void TDigestFunction::Final(std::span<std::uint8_t> Out) {
 namespace {
 
 template <class TDigest> class TDigestAdapter final : public TDigestFunction {
+  // The bytes Finish gives: 16 for the MD digests, the CRC's width for a CRC.
+  using TBytes = decltype(std::declval<const TDigest&>().Finish());
+
 public:
   explicit TDigestAdapter(std::string_view Name) noexcept : FName(Name) {}
 
   std::string_view Name() const noexcept override { return FName; }
-  std::size_t DigestSize() const noexcept override { return std::tuple_size_v<TDigestBytes>; }
+  std::size_t DigestSize() const noexcept override { return std::tuple_size_v<TBytes>; }
   using TDigestFunction::Update;
   void Update(std::span<const std::uint8_t> Data) noexcept override { FDigest.Update(Data); }
   void Reset() noexcept override { FDigest.Reset(); }
@@ -45,7 +51,7 @@ public:
 
 protected:
   void FinalInto(std::uint8_t* Out) noexcept override {
-    const TDigestBytes Digest = FDigest.Finish();
+    const TBytes Digest = FDigest.Finish();
     std::copy(Digest.begin(), Digest.end(), Out);
     FDigest.Reset();
   }
@@ -64,10 +70,13 @@ template <class TDigest> TDigestFunction* CreateAdapter(std::string_view Name) {
   return new (std::nothrow) TDigestAdapter<TDigest>(Name);
 }
 
-constexpr std::array<TDigestEntry, 3> Digests{{
+constexpr std::array<TDigestEntry, 6> Digests{{
     {"MD5", CreateAdapter<TMD5Digest>},
     {"MD4", CreateAdapter<TMD4Digest>},
     {"MD2", CreateAdapter<TMD2Digest>},
+    {"CRC32", CreateAdapter<TCRC32Digest>},
+    {"CRC32C", CreateAdapter<TCRC32CDigest>},
+    {"CRC64NVME", CreateAdapter<TCRC64NVMEDigest>},
 }};
 
 constexpr std::array<std::string_view, Digests.size()> Names = [] {

@@ -24,7 +24,7 @@ class MD5B64_API TDigestFunction {
 public:
   virtual ~TDigestFunction();
 
-  /// The algorithm's name as CreateDigest lists it: "MD5", "MD4", "MD2".
+  /// The algorithm's name as CreateDigest lists it: "MD5", "MD4", "MD2", "CRC32", ...
   virtual std::string_view Name() const noexcept = 0;
   /// The number of bytes Final gives.
   virtual std::size_t DigestSize() const noexcept = 0;
@@ -55,8 +55,9 @@ protected:
   virtual void FinalInto(std::uint8_t* Out) noexcept = 0;
 };
 
-/// A new digest of the algorithm Name, in any case: "MD5", "MD4", "MD2", or the registered
-/// media types "x-rsa-md5", "x-rsa-md4", "x-rsa-md2". Raises EIdException for any other name.
+/// A new digest of the algorithm Name, in any case: "MD5", "MD4", "MD2", the registered
+/// media types "x-rsa-md5", "x-rsa-md4", "x-rsa-md2", or "CRC32", "CRC32C", "CRC64NVME"
+/// (Final gives the CRC's big-endian bytes). Raises EIdException for any other name.
 MD5B64_API std::unique_ptr<TDigestFunction> CreateDigest(std::string_view Name);
 
 /// The same, with no object (nullptr) for a name that is no digest's; raises nothing (running
