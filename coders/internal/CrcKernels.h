@@ -22,6 +22,13 @@ namespace md5b64::internal {
 MD5B64_API std::uint64_t CrcPortable(const TCrcModel& Model, std::uint64_t Register,
                                      const std::uint8_t* Data, std::size_t Size) noexcept;
 
+/// Carry-less multiplication folding, 128 bits at a time (x86 with PCLMULQDQ and SSE4.1 only).
+MD5B64_API std::uint64_t CrcPclmul(const TCrcModel& Model, std::uint64_t Register,
+                                   const std::uint8_t* Data, std::size_t Size) noexcept;
+/// The same 512 bits at a time (x86 with AVX-512F, VL, BW and VPCLMULQDQ only).
+MD5B64_API std::uint64_t CrcVpclmul(const TCrcModel& Model, std::uint64_t Register,
+                                    const std::uint8_t* Data, std::size_t Size) noexcept;
+
 using TCrcKernel = std::uint64_t(const TCrcModel&, std::uint64_t, const std::uint8_t*,
                                  std::size_t) noexcept;
 /// The kernel of Path, or none where this build or processor lacks it (for tests).
