@@ -4,6 +4,7 @@
 // step with copies and Reset, and combined from pieces split at random points.
 #include "coders/Crc.h"
 #include "CrcVectors.h"
+#include "coders/Base64.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,10 @@ TEST(CrcTest, FinishIsBigEndian) {
   EXPECT_EQ(C32C.Finish(), (std::array<std::uint8_t, 4>{0xE3, 0x06, 0x92, 0x83}));
   EXPECT_EQ(C64.Finish(),
             (std::array<std::uint8_t, 8>{0xAE, 0x8B, 0x14, 0x86, 0x0A, 0x79, 0x98, 0x88}));
+  // As a store writes them (Python: base64.b64encode of the bytes above).
+  EXPECT_EQ(Base64Encode(C32.Finish()), "y/Q5Jg==");
+  EXPECT_EQ(Base64Encode(C32C.Finish()), "4waSgw==");
+  EXPECT_EQ(Base64Encode(C64.Finish()), "rosUhgp5mIg=");
 }
 
 // The whole message's CRC from its pieces' CRCs, split in two and in three at random points
