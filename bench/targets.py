@@ -124,6 +124,15 @@ def main():
                   f"md5b64/Base64Encode/Standard/{mib}") for form in ("Mime", "Lines64")],
                 0.0, rows)
 
+    # The CRCs on the path the machine takes; ISA-L's reflected CRC-64s stand in for CRC-64/NVME.
+    table.ratio("CRC-32 ≥ 1.0x ISA-L `crc32_gzip_refl` on 1 MiB",
+                speed_ratio(rows, *peer("CRC32/OneText", mib, "ISA-L")), 1.0)
+    table.ratio("CRC-32C ≥ 1.0x ISA-L `crc32_iscsi` on 1 MiB",
+                speed_ratio(rows, *peer("CRC32C/OneText", mib, "ISA-L")), 1.0)
+    table.worst("CRC-64/NVME ≥ 1.0x ISA-L's reflected CRC-64s on 1 MiB",
+                [(name, *peer("CRC64NVME/OneText", mib, "ISA-L", f"{name}/OneText"))
+                 for name in ("CRC64ECMA", "CRC64ISO")], 1.0, rows)
+
     # Vector paths.
     for path, name, least in (("AVX512", "AVX-512", 7.0), ("AVX2", "AVX2", 4.5)):
         for work, peer_work, verb in (("Base64PathEncode", "Base64/Encode", "encoding"),

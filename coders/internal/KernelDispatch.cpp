@@ -14,6 +14,14 @@
 #ifndef MD5B64_MD5_LANES_X86
 #define MD5B64_MD5_LANES_X86 0
 #endif
+// And MD5B64_CRC_X86 where it compiles the CRC folding kernels, MD5B64_CRC_WIDE where the
+// 512-bit one is among them.
+#ifndef MD5B64_CRC_X86
+#define MD5B64_CRC_X86 0
+#endif
+#ifndef MD5B64_CRC_WIDE
+#define MD5B64_CRC_WIDE 0
+#endif
 
 // glibc's feature checks are declared with C's _Bool, which g++ takes in C++ and clang++ does
 // not; clang uses its own check. The C library has asked the processor at start-up already.
@@ -38,16 +46,25 @@ enum TFeature : unsigned {
   Avx512F = 1U << 1,
   Avx512BW = 1U << 2,
   Avx512Vbmi = 1U << 3,
+  Avx512VL = 1U << 4,
+  Sse41 = 1U << 5,
+  Pclmulqdq = 1U << 6,
+  Vpclmulqdq = 1U << 7,
 };
 
 unsigned ProcessorFeatures() noexcept {
   unsigned Features = 0;
   // Asked only where a vector kernel was built, so that a build without any links no check.
-#if defined(MD5B64_CPU_HAS) && (MD5B64_BASE64_AVX2 || MD5B64_BASE64_AVX512 || MD5B64_MD5_LANES_X86)
+#if defined(MD5B64_CPU_HAS) &&                                                                     \
+    (MD5B64_BASE64_AVX2 || MD5B64_BASE64_AVX512 || MD5B64_MD5_LANES_X86 || MD5B64_CRC_X86)
   Features |= MD5B64_CPU_HAS(AVX2, "avx2") ? Avx2 : 0U;
   Features |= MD5B64_CPU_HAS(AVX512F, "avx512f") ? Avx512F : 0U;
   Features |= MD5B64_CPU_HAS(AVX512BW, "avx512bw") ? Avx512BW : 0U;
   Features |= MD5B64_CPU_HAS(AVX512_VBMI, "avx512vbmi") ? Avx512Vbmi : 0U;
+  Features |= MD5B64_CPU_HAS(AVX512VL, "avx512vl") ? Avx512VL : 0U;
+  Features |= MD5B64_CPU_HAS(SSE4_1, "sse4.1") ? Sse41 : 0U;
+  Features |= MD5B64_CPU_HAS(PCLMULQDQ, "pclmul") ? Pclmulqdq : 0U;
+  Features |= MD5B64_CPU_HAS(VPCLMULQDQ, "vpclmulqdq") ? Vpclmulqdq : 0U;
 #endif
   return Features;
 }
@@ -58,18 +75,32 @@ struct TPathNeeds {
   unsigned Features;
 };
 
-constexpr TPathNeeds PathNeeds[2][std::size(AllKernelPaths)] = {
-    // Base64: Portable, Avx2, Avx512
+constexpr TPathNeeds None{false, 0};
+
+constexpr TPathNeeds PathNeeds[3][std::size(AllKernelPaths)] = {
+    // Base64: Portable, Avx2, Avx512, Pclmul, Vpclmul
     {{true, 0},
      {MD5B64_BASE64_AVX2 != 0, Avx2},
-     {MD5B64_BASE64_AVX512 != 0, Avx512F | Avx512BW | Avx512Vbmi}},
-    // Md5Lanes: Portable, Avx2, Avx512
-    {{true, 0}, {MD5B64_MD5_LANES_X86 != 0, Avx2}, {MD5B64_MD5_LANES_X86 != 0, Avx512F}},
+     {MD5B64_BASE64_AVX512 != 0, Avx512F | Avx512BW | Avx512Vbmi},
+     None,
+     None},
+    // Md5Lanes: Portable, Avx2, Avx512, Pclmul, Vpclmul
+    {{true, 0},
+     {MD5B64_MD5_LANES_X86 != 0, Avx2},
+     {MD5B64_MD5_LANES_X86 != 0, Avx512F},
+     None,
+     None},
+    // Crc: Portable, Avx2, Avx512, Pclmul, Vpclmul
+    {{true, 0},
+     None,
+     None,
+     {MD5B64_CRC_X86 != 0, Pclmulqdq | Sse41},
+     {MD5B64_CRC_WIDE != 0, Pclmulqdq | Sse41 | Avx512F | Avx512VL | Avx512BW | Vpclmulqdq}},
 };
 
 // Per family, -1 until the first use. Asking twice gives the same answer, so two threads that
 // both find -1 do no harm.
-constinit std::atomic<int> Chosen[2] = {-1, -1};
+constinit std::atomic<int> Chosen[3] = {-1, -1, -1};
 
 std::atomic<int>& ChosenOf(TKernelFamily Family) noexcept {
   return Chosen[static_cast<std::size_t>(Family)];

@@ -26,6 +26,10 @@ inline std::string KernelPathName(internal::TKernelPath Path) {
     return "AVX-512";
   case internal::TKernelPath::Avx2:
     return "AVX2";
+  case internal::TKernelPath::Pclmul:
+    return "PCLMULQDQ";
+  case internal::TKernelPath::Vpclmul:
+    return "VPCLMULQDQ";
   default:
     return "plain";
   }

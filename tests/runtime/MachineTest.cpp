@@ -47,12 +47,15 @@ TEST(MachineTest, KernelPathsOfThisProcessor) {
   // each family has the portable path alone and takes it without asking the processor.
   using internal::TKernelFamily;
   using internal::TKernelPath;
-  for (TKernelFamily Family : {TKernelFamily::Base64, TKernelFamily::Md5Lanes}) {
+  for (TKernelFamily Family :
+       {TKernelFamily::Base64, TKernelFamily::Md5Lanes, TKernelFamily::Crc}) {
     SCOPED_TRACE(static_cast<int>(Family));
     EXPECT_TRUE(internal::HasKernelPath(Family, TKernelPath::Portable));
 #if !defined(__x86_64__) && !defined(__i386__)
     EXPECT_FALSE(internal::HasKernelPath(Family, TKernelPath::Avx2));
     EXPECT_FALSE(internal::HasKernelPath(Family, TKernelPath::Avx512));
+    EXPECT_FALSE(internal::HasKernelPath(Family, TKernelPath::Pclmul));
+    EXPECT_FALSE(internal::HasKernelPath(Family, TKernelPath::Vpclmul));
     EXPECT_EQ(internal::KernelPath(Family), TKernelPath::Portable);
 #endif
   }
