@@ -252,8 +252,8 @@ void TSumJobs::LaneWorker() {
         try {
           if (!Other)
             Other.emplace(FForm, FRule, std::nullopt, FMultipart);
-          Result.Error = Other->Digest(*Work->Name, Work->Algorithm, Result.Digest,
-                                       Result.Opened, Result.PartSize);
+          Result.Error = Other->Digest(*Work->Name, Work->Algorithm, Result.Digest, Result.Opened,
+                                       Result.PartSize);
         } catch (...) {
           Failed = std::current_exception();
         }
