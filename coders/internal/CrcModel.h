@@ -70,6 +70,8 @@ struct TCrcModel {
   /// Slicing-by-8: Table[K][B] is the register after byte B and K zero bytes, from zero.
   std::array<std::array<std::uint64_t, 256>, 8> Table;
   TCrcFoldConstants Fold;
+  /// x^(8·2^K) mod P, reflected: combining multiplies by x^(8·Length) one set bit at a time.
+  std::array<std::uint64_t, 64> ZeroBytesPowers;
 };
 
 constexpr std::uint64_t FoldConstant(unsigned Power, unsigned Width, std::uint64_t Poly) noexcept {
@@ -120,6 +122,10 @@ constexpr TCrcModel MakeCrcModel(unsigned Width, std::uint64_t NormalPoly) noexc
                 // W-bit reflected form of the latter as it is.
                 XPowMod(63 + Width, Width, Model.Poly), ReflectBits(BarrettQuotient(PolyLow), 64),
                 ReflectBits(PolyLow, 64)};
+  Model.ZeroBytesPowers[0] = XPowMod(8, Width, Model.Poly);
+  for (std::size_t K = 1; K < 64; ++K)
+    Model.ZeroBytesPowers[K] =
+        MultiplyMod(Model.ZeroBytesPowers[K - 1], Model.ZeroBytesPowers[K - 1], Width, Model.Poly);
   return Model;
 }
 
