@@ -25,15 +25,11 @@ std::span<const std::uint8_t> BytesOf(std::string_view Text) noexcept {
 std::uint64_t Combine(TCrcAlgorithm Algorithm, std::uint64_t CrcA, std::uint64_t CrcB,
                       std::uint64_t LengthB) noexcept {
   const internal::TCrcModel& Model = internal::CrcModelOf(Algorithm);
-  // x^(8·LengthB) from the squares x^(8·2^K), without 8·LengthB overflowing.
-  std::uint64_t Shift = std::uint64_t{1} << (Model.Width - 1);
-  std::uint64_t Square = internal::XPowMod(8, Model.Width, Model.Poly);
-  for (; LengthB != 0; LengthB >>= 1) {
+  // CrcA times x^(8·LengthB), a power x^(8·2^K) for each bit K of LengthB: one product a bit.
+  for (std::size_t K = 0; LengthB != 0; ++K, LengthB >>= 1)
     if ((LengthB & 1U) != 0)
-      Shift = internal::MultiplyMod(Shift, Square, Model.Width, Model.Poly);
-    Square = internal::MultiplyMod(Square, Square, Model.Width, Model.Poly);
-  }
-  return internal::MultiplyMod(CrcA, Shift, Model.Width, Model.Poly) ^ CrcB;
+      CrcA = internal::MultiplyMod(CrcA, Model.ZeroBytesPowers[K], Model.Width, Model.Poly);
+  return CrcA ^ CrcB;
 }
 
 } // namespace

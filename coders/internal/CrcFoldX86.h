@@ -34,18 +34,40 @@ inline __m128i Load128(const std::uint8_t* Data) noexcept {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data));
 }
 
+/// The register of the 16 bytes of Block from zero, Block·x^Width mod P: modulo P', the same
+/// times x^(64-Width), which is the register in the low Width bits of a 64-bit reflected value.
+inline std::uint64_t Reduce(const TCrcModel& Model, __m128i Block) noexcept {
+  // Block·x^64 = H·x^128 + L·x^64, H the first half: H folded by x^128 (x^127 and the x of the
+  // carry-less product) onto L, which x^64 moves into the first half.
+  const __m128i T = _mm_xor_si128(
+      _mm_clmulepi64_si128(Block, _mm_cvtsi64_si128(static_cast<long long>(Model.Fold.Reduce)), 0),
+      _mm_srli_si128(Block, 8));
+  const auto First = static_cast<std::uint64_t>(_mm_cvtsi128_si64(T));     // x^127 .. x^64
+  const auto Second = static_cast<std::uint64_t>(_mm_extract_epi64(T, 1)); // x^63 .. x^0
+  // Barrett: the quotient floor(First·floor(x^128/P') / x^64), whose x^64 term gives First;
+  // the product's extra x moves the rest one bit.
+  const __m128i Mu =
+      _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(First)),
+                           _mm_cvtsi64_si128(static_cast<long long>(Model.Fold.Quotient)), 0);
+  const std::uint64_t Quotient = First ^ (static_cast<std::uint64_t>(_mm_cvtsi128_si64(Mu)) << 1);
+  // The remainder: Second less the quotient times P' modulo x^64 (the x^64 term of P' drops out).
+  const __m128i Product =
+      _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(Quotient)),
+                           _mm_cvtsi64_si128(static_cast<long long>(Model.Fold.PolyLow)), 0);
+  const auto Low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(Product));
+  const auto High = static_cast<std::uint64_t>(_mm_extract_epi64(Product, 1));
+  return Second ^ (High << 1 | Low >> 63);
+}
+
 /// The register after the message up to Last (a block congruent to all of it so far, ending
-/// at Data), then Size bytes at Data: the 16-byte blocks folded in, the rest and the block's
-/// reduction through the tables.
+/// at Data), then Size bytes at Data: the 16-byte blocks folded in, the last block reduced,
+/// the bytes after it through the tables.
 inline std::uint64_t FoldTail(const TCrcModel& Model, __m128i Last, const std::uint8_t* Data,
                               std::size_t Size) noexcept {
   const __m128i By128 = FoldConstants(Model.Fold.By128);
   for (; Size >= 16; Data += 16, Size -= 16)
     Last = _mm_xor_si128(Fold(Last, By128), Load128(Data));
-  // The register of the block's 16 bytes from zero is that of everything before it.
-  alignas(16) std::uint8_t Bytes[16];
-  _mm_store_si128(reinterpret_cast<__m128i*>(Bytes), Last);
-  return CrcPortable(Model, CrcPortable(Model, 0, Bytes, sizeof Bytes), Data, Size);
+  return CrcPortable(Model, Reduce(Model, Last), Data, Size);
 }
 
 /// The first block of a message, with the register before it: a reflected CRC adds its

@@ -57,6 +57,10 @@ struct TCrcFoldConstants {
   /// Moves 128 bits forward by 128, 512, 1024 and 2048 bits: {x^(D+63), x^(D-1)} mod P, the
   /// first for the half that comes first in the message.
   std::array<std::uint64_t, 2> By128, By512, By1024, By2048;
+  /// For the reduction of the last 128 bits, modulo P' = P·x^(64-Width) so that one
+  /// reduction serves every width: x^127 mod P' (folds the first half onto the second),
+  /// and Barrett's floor(x^128 / P') and P' without their x^64 terms.
+  std::uint64_t Reduce, Quotient, PolyLow;
 };
 
 struct TCrcModel {
@@ -66,10 +70,29 @@ struct TCrcModel {
   /// Slicing-by-8: Table[K][B] is the register after byte B and K zero bytes, from zero.
   std::array<std::array<std::uint64_t, 256>, 8> Table;
   TCrcFoldConstants Fold;
+  /// x^(8·2^K) mod P, reflected: combining multiplies by x^(8·Length) one set bit at a time.
+  std::array<std::uint64_t, 64> ZeroBytesPowers;
 };
 
 constexpr std::uint64_t FoldConstant(unsigned Power, unsigned Width, std::uint64_t Poly) noexcept {
   return XPowMod(Power, Width, Poly) << (64 - Width);
+}
+
+/// floor(x^128 / P') without its x^64 term, in the usual bit order, by long division.
+constexpr std::uint64_t BarrettQuotient(std::uint64_t PolyLow) noexcept {
+  std::uint64_t Quotient = 0;
+  std::uint64_t Top = 1;       // the coefficient of x^N, N from 128 down to 64
+  std::uint64_t Remainder = 0; // those of x^(N-1) .. x^(N-64)
+  for (int N = 128; N >= 64; --N) {
+    if (Top != 0) {
+      Remainder ^= PolyLow;
+      if (N - 64 < 64)
+        Quotient |= std::uint64_t{1} << (N - 64);
+    }
+    Top = Remainder >> 63;
+    Remainder <<= 1;
+  }
+  return Quotient;
 }
 
 constexpr TCrcModel MakeCrcModel(unsigned Width, std::uint64_t NormalPoly) noexcept {
@@ -91,7 +114,18 @@ constexpr TCrcModel MakeCrcModel(unsigned Width, std::uint64_t NormalPoly) noexc
     return std::array<std::uint64_t, 2>{FoldConstant(Distance + 63, Width, Model.Poly),
                                         FoldConstant(Distance - 1, Width, Model.Poly)};
   };
-  Model.Fold = {By(128), By(512), By(1024), By(2048)};
+  // P' without x^64, in the usual order; reflected into 64 bits it is the polynomial's
+  // reflected form moved up by 64 - Width.
+  const std::uint64_t PolyLow = (NormalPoly & (~std::uint64_t{0} >> (64 - Width))) << (64 - Width);
+  Model.Fold = {By(128), By(512), By(1024), By(2048),
+                // x^127 mod P' is x^(64-Width)·(x^(63+Width) mod P): in 64 reflected bits, the
+                // W-bit reflected form of the latter as it is.
+                XPowMod(63 + Width, Width, Model.Poly), ReflectBits(BarrettQuotient(PolyLow), 64),
+                ReflectBits(PolyLow, 64)};
+  Model.ZeroBytesPowers[0] = XPowMod(8, Width, Model.Poly);
+  for (std::size_t K = 1; K < 64; ++K)
+    Model.ZeroBytesPowers[K] =
+        MultiplyMod(Model.ZeroBytesPowers[K - 1], Model.ZeroBytesPowers[K - 1], Width, Model.Poly);
   return Model;
 }
 
