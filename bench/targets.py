@@ -88,6 +88,10 @@ def main():
     # Single streams against the peers.
     table.ratio("MD5 ≥ 1.0x OpenSSL on 1 MiB", speed_ratio(rows, *peer("MD5/OneText", mib)), 1.0)
     table.ratio("MD4 ≥ 1.0x OpenSSL on 1 MiB", speed_ratio(rows, *peer("MD4/OneText", mib)), 1.0)
+    table.ratio("SHA-1 ≥ 1.0x OpenSSL `SHA1` on 1 MiB",
+                speed_ratio(rows, *peer("SHA1/OneCall", mib)), 1.0)
+    table.ratio("SHA-256 ≥ 1.0x OpenSSL `SHA256` on 1 MiB",
+                speed_ratio(rows, *peer("SHA256/OneCall", mib)), 1.0)
     table.ratio("MD2 ≥ 1.0x Crypto++ on 1 MiB",
                 speed_ratio(rows, *peer("MD2/OneText", mib, "Crypto++")), 1.0)
     table.ratio("`EncodeText` ≥ 1.5x `EVP_EncodeBlock` on 1 MiB",

@@ -48,15 +48,17 @@ TEST_P(KernelPathsTest, ThePathsThisMachineHasCanBeForced) {
 
 INSTANTIATE_TEST_SUITE_P(Families, KernelPathsTest,
                          ::testing::Values(TKernelFamily::Base64, TKernelFamily::Md5Lanes,
-                                           TKernelFamily::Crc),
+                                           TKernelFamily::Crc, TKernelFamily::Sha),
                          [](const ::testing::TestParamInfo<TKernelFamily>& Info) {
                            switch (Info.param) {
                            case TKernelFamily::Base64:
                              return std::string("Base64");
                            case TKernelFamily::Md5Lanes:
                              return std::string("Md5Lanes");
-                           default:
+                           case TKernelFamily::Crc:
                              return std::string("Crc");
+                           default:
+                             return std::string("Sha");
                            }
                          });
 

@@ -30,6 +30,8 @@ inline std::string KernelPathName(internal::TKernelPath Path) {
     return "PCLMULQDQ";
   case internal::TKernelPath::Vpclmul:
     return "VPCLMULQDQ";
+  case internal::TKernelPath::ShaExtensions:
+    return "SHA extensions";
   default:
     return "plain";
   }
