@@ -22,6 +22,9 @@ PEER_ROW.update({f"Base64Decode/{form}": "Base64/Decode"
 # Each forced Base64 path faces OpenSSL's one form too.
 PEER_ROW.update({f"Base64Path{work}/{path}": f"Base64/{work}"
                  for work in ("Encode", "Decode") for path in ("Plain", "AVX2", "AVX512")})
+# Each forced SHA path faces OpenSSL's one-call digest.
+PEER_ROW.update({f"SHA{bits}Path/{path}": f"SHA{bits}/OneCall"
+                 for bits in ("1", "256") for path in ("Plain", "ShaExtensions")})
 # Rows of sixteen messages at once, "md5b64/<work>/<path>/<size of each>": each path faces the
 # same messages one after the other through the plain path, the single-stream compression.
 LANE_WORKS = ("MD5Many16", "MD5Lanes16")
