@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "md5b64sum/Input.h"
 
+#include "md5b64sum/Composite.h"
+#include "md5b64sum/CrcPieces.h"
 #include "md5b64sum/ReadAhead.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 namespace md5b64 {
 
@@ -69,8 +74,9 @@ void FeedLanes(TMD5Lanes& Lanes, const char* const* From, const std::size_t* Got
 }
 
 TSumReader::TSumReader(TSumForm Form, const TETagRule& Rule,
-                       std::optional<std::uint64_t> ReadAheadAfter)
-    : FForm(Form), FRule(Rule), FReadAheadAfter(ReadAheadAfter), FBuffer(ReadSize) {}
+                       std::optional<std::uint64_t> ReadAheadAfter, const TSumMultipart& Multipart)
+    : FForm(Form), FRule(Rule), FReadAheadAfter(ReadAheadAfter), FMultipart(Multipart),
+      FBuffer(ReadSize) {}
 
 int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size,
                             std::span<const std::uint64_t> PartSizes,
@@ -242,6 +248,15 @@ TSumDigest OnePart(const TDigestBytes& Whole) {
   return TSumDigest{Outer.Finish(), 1};
 }
 
+// What a search that found no part size gives: a digest that differs from the listed one in
+// every byte and in its count of parts, so that no compare can take it for a match.
+TSumDigest NoMatch(const TListedDigest& Listed) noexcept {
+  TSumBytes Different = Listed.Bytes;
+  for (std::uint8_t& Byte : Different.Resize(Listed.Bytes.Size()))
+    Byte = static_cast<std::uint8_t>(~Byte);
+  return TSumDigest{Different, Listed.Parts == 0 ? 1u : 0u};
+}
+
 // Opens the file Name, or takes standard input for "-"; Opened tells which happened.
 int OpenNamed(const std::string& Name, TOsInputFile& File, bool& Opened) {
   Opened = true;
@@ -257,6 +272,270 @@ int OpenNamed(const std::string& Name, TOsInputFile& File, bool& Opened) {
 int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened) {
   std::uint64_t PartSize = 0;
   return this->Digest(Name, Digest, Opened, PartSize);
+}
+
+int TSumReader::Digest(const std::string& Name, TSumAlgorithm Algorithm, TSumDigest& Digest,
+                       bool& Opened, std::uint64_t& PartSize) {
+  if (Algorithm == TSumAlgorithm::MD5)
+    return this->Digest(Name, Digest, Opened, PartSize);
+  PartSize = 0;
+  TOsInputFile File = OsStdInFile();
+  if (const int Error = OpenNamed(Name, File, Opened); Error != 0)
+    return Error;
+  return DigestOther(File, Algorithm, Digest, PartSize);
+}
+
+int TSumReader::SearchComposite(const std::string& Name, TSumAlgorithm Algorithm,
+                                const TListedDigest& Listed, TSumDigest& Digest, bool& Opened,
+                                std::uint64_t& PartSize) {
+  if (Algorithm == TSumAlgorithm::MD5)
+    return SearchETag(Name, Listed, Digest, Opened, PartSize);
+  PartSize = 0;
+  TOsInputFile File = OsStdInFile();
+  if (const int Error = OpenNamed(Name, File, Opened); Error != 0)
+    return Error;
+  return SearchOther(File, Algorithm, Listed, Digest, PartSize);
+}
+
+template <class TTake> int TSumReader::ReadPieces(TOsInputFile& File, TTake&& Take) {
+  for (;;) {
+    std::size_t Read = 0;
+    if (const int Error = OsReadInputFile(File, FBuffer.data(), FBuffer.size(), Read); Error != 0)
+      return Error;
+    if (Read == 0)
+      return 0;
+    Take(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(FBuffer.data()), Read));
+  }
+}
+
+int TSumReader::CrcOnThreads(TOsInputFile& File, TSumAlgorithm Algorithm, std::uint64_t Size,
+                             std::uint64_t& Crc, bool& Changed) {
+  // Pieces of whole MiB, one a thread, each read where it lies: one pass over the file.
+  const std::uint64_t Count = std::min<std::uint64_t>(FPieceThreads, SumMostPieceThreads);
+  const std::uint64_t PieceSize = (Size / Count + MiB - 1) / MiB * MiB;
+  const std::size_t Pieces = static_cast<std::size_t>((Size + PieceSize - 1) / PieceSize);
+  std::vector<std::uint64_t> Crcs(Pieces, 0);
+  std::vector<int> Errors(Pieces, 0);
+  std::vector<char> Short(Pieces, 0);
+  const auto Digest = [&](std::size_t Piece) noexcept {
+    const std::uint64_t Begin = Piece * PieceSize;
+    const std::uint64_t End = std::min(Size, Begin + PieceSize);
+    std::unique_ptr<char[]> Buffer(new (std::nothrow) char[ReadSize]);
+    if (!Buffer) {
+      Errors[Piece] = ENOMEM;
+      return;
+    }
+    std::uint64_t Value = CrcOf(Algorithm, {});
+    for (std::uint64_t At = Begin; At < End;) {
+      std::size_t Got = 0;
+      const auto Want = static_cast<std::size_t>(std::min<std::uint64_t>(ReadSize, End - At));
+      if (const int Error = OsReadInputFileAt(File, At, Buffer.get(), Want, Got); Error != 0) {
+        Errors[Piece] = Error;
+        return;
+      }
+      if (Got == 0) {
+        Short[Piece] = 1;
+        return;
+      }
+      const std::span<const std::uint8_t> Bytes(reinterpret_cast<const std::uint8_t*>(Buffer.get()),
+                                                Got);
+      Value = CrcCombine(Algorithm, Value, CrcOf(Algorithm, Bytes), Got);
+      At += Got;
+    }
+    Crcs[Piece] = Value;
+  };
+  std::vector<std::thread> Threads;
+  Threads.reserve(Pieces);
+  std::size_t Started = 1;
+  try {
+    for (; Started < Pieces; ++Started)
+      Threads.emplace_back(Digest, Started);
+  } catch (const std::system_error&) {
+    // No thread more: the pieces left are digested here.
+  }
+  Digest(0);
+  for (std::size_t Piece = Started; Piece < Pieces; ++Piece)
+    Digest(Piece);
+  for (std::thread& Thread : Threads)
+    Thread.join();
+  Crc = CrcOf(Algorithm, {});
+  for (std::size_t Piece = 0; Piece < Pieces; ++Piece) {
+    if (Errors[Piece] != 0)
+      return Errors[Piece];
+    Changed = Changed || Short[Piece] != 0;
+    const std::uint64_t Length = std::min(Size, (Piece + 1) * PieceSize) - Piece * PieceSize;
+    Crc = CrcCombine(Algorithm, Crc, Crcs[Piece], Length);
+  }
+  // A file that grew meanwhile has a byte past Size now.
+  char Probe = 0;
+  std::size_t Beyond = 0;
+  if (const int Error = OsReadInputFileAt(File, Size, &Probe, 1, Beyond); Error != 0)
+    return Error;
+  Changed = Changed || Beyond != 0;
+  return 0;
+}
+
+int TSumReader::DigestOther(TOsInputFile& File, TSumAlgorithm Algorithm, TSumDigest& Digest,
+                            std::uint64_t& PartSize) {
+  // A large file's CRC on several threads, when no parts are asked for or none are made.
+  if (IsCrc(Algorithm) && FPieceThreads > 1 && File.FOwned) {
+    bool Regular = false;
+    std::uint64_t Size = 0;
+    const bool Parts =
+        FMultipart.Given &&
+        FMultipart.Type.value_or(DefaultChecksumType(Algorithm)) == TChecksumType::Composite;
+    if (OsInputFileSize(File, Regular, Size) == 0 && Regular && Size >= SumLeastPieceSplit &&
+        (!Parts || PlanUpload(FRule, Size).Parts == 0)) {
+      std::uint64_t Crc = 0;
+      bool Changed = false;
+      int Error = CrcOnThreads(File, Algorithm, Size, Crc, Changed);
+      if (Error == 0 && !Changed) {
+        OsCloseInputFile(File);
+        Digest = TSumDigest{CrcBytes(Algorithm, Crc), 0};
+        return 0;
+      }
+      // A file whose size changed under the reading is read again as one stream.
+      if (Error == 0)
+        Error = OsRewindInputFile(File);
+      if (Error != 0) {
+        OsCloseInputFile(File);
+        return Error;
+      }
+    }
+  }
+  const std::unique_ptr<TDigestFunction> Whole = CreateSumDigest(Algorithm);
+  const bool Composite =
+      FMultipart.Given &&
+      FMultipart.Type.value_or(DefaultChecksumType(Algorithm)) == TChecksumType::Composite;
+  // A regular file's parts are known from its size; a stream is cut at the rule's part size
+  // for an empty file, and digested whole too until its end tells whether it went in parts.
+  std::optional<TETagPlan> Known;
+  bool Regular = false;
+  std::uint64_t Size = 0;
+  if (Composite && File.FOwned && OsInputFileSize(File, Regular, Size) == 0 && Regular)
+    Known = PlanUpload(FRule, Size);
+  const std::uint64_t CutSize = Known ? Known->PartSize : PlanUpload(FRule, 0).PartSize;
+  const bool WantWhole = !Composite || !Known || Known->Parts == 0;
+  std::optional<TCompositeDigest> Parts;
+  if (Composite && CutSize != 0 && (!Known || Known->Parts != 0))
+    Parts.emplace(*Whole, CutSize);
+  std::uint64_t Total = 0;
+  const int Error = ReadPieces(File, [&](std::span<const std::uint8_t> Piece) {
+    Total += Piece.size();
+    if (WantWhole)
+      Whole->Update(Piece);
+    if (Parts)
+      Parts->Update(Piece);
+  });
+  OsCloseInputFile(File);
+  if (Error != 0)
+    return Error;
+  // A regular file goes as its size at the start planned (what was read is what was cut); a
+  // stream as the size read.
+  const TETagPlan Plan = Known ? *Known : Composite ? PlanUpload(FRule, Total) : TETagPlan{};
+  if (Plan.Parts == 0 || !Parts) {
+    Digest = TSumDigest{TSumBytes(Whole->Final()), 0};
+    return 0;
+  }
+  Digest = Parts->Finish();
+  PartSize = CutSize;
+  return 0;
+}
+
+int TSumReader::SearchCrcBlocks(TOsInputFile& File, TSumAlgorithm Algorithm,
+                                const TListedDigest& Listed,
+                                std::span<const std::uint64_t> PartSizes, TSumDigest& Digest,
+                                std::uint64_t& PartSize) {
+  std::vector<std::uint64_t> Blocks;
+  std::uint64_t Fill = 0;
+  std::uint64_t Total = 0;
+  const int Error = ReadPieces(File, [&](std::span<const std::uint8_t> Piece) {
+    Total += Piece.size();
+    while (!Piece.empty()) {
+      if (Blocks.empty() || Fill == MiB) {
+        Blocks.push_back(CrcOf(Algorithm, {}));
+        Fill = 0;
+      }
+      const auto Take = static_cast<std::size_t>(std::min<std::uint64_t>(Piece.size(), MiB - Fill));
+      Blocks.back() =
+          CrcCombine(Algorithm, Blocks.back(), CrcOf(Algorithm, Piece.first(Take)), Take);
+      Fill += Take;
+      Piece = Piece.subspan(Take);
+    }
+  });
+  OsCloseInputFile(File);
+  if (Error != 0)
+    return Error;
+  Digest = NoMatch(Listed);
+  const std::unique_ptr<TDigestFunction> Outer = CreateSumDigest(Algorithm);
+  for (const std::uint64_t Candidate : PartSizes) {
+    const std::uint64_t PerPart = Candidate / MiB;
+    std::uint64_t Count = 0;
+    for (std::size_t First = 0; First < Blocks.size(); First += PerPart, ++Count) {
+      const std::size_t End =
+          static_cast<std::size_t>(std::min<std::uint64_t>(Blocks.size(), First + PerPart));
+      std::uint64_t Part = Blocks[First];
+      for (std::size_t Block = First + 1; Block < End; ++Block)
+        Part = CrcCombine(Algorithm, Part, Blocks[Block],
+                          Block + 1 < Blocks.size() ? MiB : Total - Block * MiB);
+      Outer->Update(CrcBytes(Algorithm, Part).Span());
+    }
+    const TSumDigest Made{TSumBytes(Outer->Final()), Count};
+    if (Matches(Listed, Made)) {
+      Digest = Made;
+      PartSize = Candidate;
+      break;
+    }
+  }
+  return 0;
+}
+
+int TSumReader::SearchOther(TOsInputFile& File, TSumAlgorithm Algorithm,
+                            const TListedDigest& Listed, TSumDigest& Digest,
+                            std::uint64_t& PartSize) {
+  const std::unique_ptr<TDigestFunction> Function = CreateSumDigest(Algorithm);
+  bool Regular = false;
+  std::uint64_t Size = 0;
+  std::vector<std::uint64_t> Sizes;
+  if (Listed.Parts == 1) {
+    // One part is the same composite whatever its size.
+    Sizes.push_back(UINT64_MAX);
+  } else if (File.FOwned && OsInputFileSize(File, Regular, Size) == 0 && Regular) {
+    bool Truncated = false;
+    Sizes = CandidatePartSizes(Size, Listed.Parts, SumMostCandidates, Truncated);
+  } else {
+    // A stream, taken as the AWS CLI uploads it.
+    Sizes.push_back(PlanUpload(TETagRule{}, 0).PartSize);
+  }
+  // A CRC's parts of whole MiB are made of the CRCs of the file's MiB blocks, each computed
+  // once and combined for every candidate.
+  if (IsCrc(Algorithm) && Regular && Listed.Parts > 1 &&
+      std::ranges::all_of(Sizes, [](std::uint64_t Candidate) { return Candidate % MiB == 0; }))
+    return SearchCrcBlocks(File, Algorithm, Listed, Sizes, Digest, PartSize);
+  std::vector<TCompositeDigest> Candidates;
+  Candidates.reserve(Sizes.size());
+  for (const std::uint64_t Candidate : Sizes)
+    Candidates.emplace_back(*Function, Candidate);
+  std::uint64_t Total = 0;
+  const int Error = ReadPieces(File, [&](std::span<const std::uint8_t> Piece) {
+    Total += Piece.size();
+    for (TCompositeDigest& Candidate : Candidates)
+      Candidate.Update(Piece);
+  });
+  OsCloseInputFile(File);
+  if (Error != 0)
+    return Error;
+  Digest = NoMatch(Listed);
+  for (TCompositeDigest& Candidate : Candidates) {
+    const TSumDigest Made = Candidate.Finish();
+    if (Matches(Listed, Made)) {
+      Digest = Made;
+      PartSize = Candidate.PartSize() == UINT64_MAX ? Total : Candidate.PartSize();
+      break;
+    }
+  }
+  return 0;
 }
 
 int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened,
@@ -332,12 +611,7 @@ int TSumReader::SearchETag(const std::string& Name, const TListedDigest& Listed,
     int Error = ETagInLanes(File, Size, Sizes, Digests, Changed);
     if (Error == 0 && !Changed) {
       OsCloseInputFile(File);
-      // No size found: a digest that differs from the listed one in every byte and in its
-      // count of parts, so that no compare can take it for a match.
-      TDigestBytes Different = Listed.Bytes;
-      for (std::uint8_t& Byte : Different)
-        Byte = static_cast<std::uint8_t>(~Byte);
-      Digest = TSumDigest{Different, 0};
+      Digest = NoMatch(Listed);
       for (std::size_t Index = 0; Index < Sizes.size(); ++Index)
         if (Digests[Index] == Listed.Bytes) {
           Digest = TSumDigest{Digests[Index], Listed.Parts};
