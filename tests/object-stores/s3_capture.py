@@ -40,7 +40,9 @@ class Capture:
 
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.server.daemon_threads = True
-        self.port = self.server.server_address[1]
+        host, self.port = self.server.server_address[:2]
+        if host != "127.0.0.1":
+            raise RuntimeError("the listener is on %s, not loopback" % host)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
 
     def __enter__(self):

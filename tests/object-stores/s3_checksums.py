@@ -306,8 +306,9 @@ def check_list(algorithm, title, lines, options):
                 r.returncode, want_status, got, expected,
                 (r.stderr.strip().splitlines() or [""])[0])
             failures.append("%s -c %s%s: %s" % (algorithm, title, " changed" if changed else "", verdict))
-        lists.append((algorithm, "-c %s, %s (%d lines)" % (
-            " ".join(options), title + (", one byte changed" if changed else ""), len(entries)), verdict))
+        lists.append((algorithm, "%s, %s (%d lines)" % (
+            " ".join(["-c"] + options), title + (", one byte changed" if changed else ""),
+            len(entries)), verdict))
 
 
 if has_algorithm:
