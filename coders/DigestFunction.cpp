@@ -5,12 +5,15 @@
 
 #include "coders/Digest.h"
 #include "coders/IdErrors.h"
+#include "coders/Sha.h"
 #include "coders/internal/DigestNames.h"
 
 #include <algorithm>
 #include <array>
 #include <new>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace md5b64 {
 
@@ -35,7 +38,7 @@ public:
   explicit TDigestAdapter(std::string_view Name) noexcept : FName(Name) {}
 
   std::string_view Name() const noexcept override { return FName; }
-  std::size_t DigestSize() const noexcept override { return std::tuple_size_v<TDigestBytes>; }
+  std::size_t DigestSize() const noexcept override { return std::tuple_size_v<TBytes>; }
   using TDigestFunction::Update;
   void Update(std::span<const std::uint8_t> Data) noexcept override { FDigest.Update(Data); }
   void Reset() noexcept override { FDigest.Reset(); }
@@ -45,12 +48,13 @@ public:
 
 protected:
   void FinalInto(std::uint8_t* Out) noexcept override {
-    const TDigestBytes Digest = FDigest.Finish();
+    const TBytes Digest = FDigest.Finish();
     std::copy(Digest.begin(), Digest.end(), Out);
     FDigest.Reset();
   }
 
 private:
+  using TBytes = decltype(std::declval<const TDigest&>().Finish());
   std::string_view FName;
   TDigest FDigest;
 };
@@ -58,16 +62,22 @@ private:
 struct TDigestEntry {
   std::string_view Name;
   TDigestFunction* (*Create)(std::string_view Name);
+  // The classic coders' digests answer to their media type ("x-rsa-md5") too.
+  bool MediaType = false;
+  // One more spelling, in any case.
+  std::string_view Alias = {};
 };
 
 template <class TDigest> TDigestFunction* CreateAdapter(std::string_view Name) {
   return new (std::nothrow) TDigestAdapter<TDigest>(Name);
 }
 
-constexpr std::array<TDigestEntry, 3> Digests{{
-    {"MD5", CreateAdapter<TMD5Digest>},
-    {"MD4", CreateAdapter<TMD4Digest>},
-    {"MD2", CreateAdapter<TMD2Digest>},
+constexpr std::array<TDigestEntry, 5> Digests{{
+    {"MD5", CreateAdapter<TMD5Digest>, true},
+    {"MD4", CreateAdapter<TMD4Digest>, true},
+    {"MD2", CreateAdapter<TMD2Digest>, true},
+    {"SHA1", CreateAdapter<TSHA1Digest>, false, "SHA-1"},
+    {"SHA256", CreateAdapter<TSHA256Digest>, false, "SHA-256"},
 }};
 
 constexpr std::array<std::string_view, Digests.size()> Names = [] {
@@ -78,7 +88,9 @@ constexpr std::array<std::string_view, Digests.size()> Names = [] {
 
 const TDigestEntry* EntryOf(std::string_view Name) noexcept {
   const auto* Found = std::ranges::find_if(Digests, [Name](const TDigestEntry& Entry) noexcept {
-    return internal::IsDigestName(Name, Entry.Name);
+    return (Entry.MediaType ? internal::IsDigestName(Name, Entry.Name)
+                            : internal::SameTextAscii(Name, Entry.Name)) ||
+           (!Entry.Alias.empty() && internal::SameTextAscii(Name, Entry.Alias));
   });
   return Found == Digests.end() ? nullptr : Found;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// DigestFunction: a digest chosen at run time by its name ("MD5", "md5", "x-rsa-md5", ...),
-// behind one polymorphic, incremental interface. Needs no start-up of the coding modules and
+// DigestFunction: a digest chosen at run time by its name ("MD5", "md5", "x-rsa-md5", "SHA-256",
+// ...), behind one polymorphic, incremental interface. Needs no start-up of the coding modules and
 // leaves the classic coder registry alone.
 #ifndef MD5B64_CODERS_DIGESTFUNCTION_H
 #define MD5B64_CODERS_DIGESTFUNCTION_H
@@ -24,7 +24,7 @@ class MD5B64_API TDigestFunction {
 public:
   virtual ~TDigestFunction();
 
-  /// The algorithm's name as CreateDigest lists it: "MD5", "MD4", "MD2".
+  /// The algorithm's name as CreateDigest lists it: "MD5", "MD4", "MD2", "SHA1", "SHA256".
   virtual std::string_view Name() const noexcept = 0;
   /// The number of bytes Final gives.
   virtual std::size_t DigestSize() const noexcept = 0;
@@ -56,7 +56,8 @@ protected:
 };
 
 /// A new digest of the algorithm Name, in any case: "MD5", "MD4", "MD2", or the registered
-/// media types "x-rsa-md5", "x-rsa-md4", "x-rsa-md2". Raises EIdException for any other name.
+/// media types "x-rsa-md5", "x-rsa-md4", "x-rsa-md2"; "SHA1" or "SHA-1", "SHA256" or
+/// "SHA-256". Raises EIdException for any other name.
 MD5B64_API std::unique_ptr<TDigestFunction> CreateDigest(std::string_view Name);
 
 /// The same, with no object (nullptr) for a name that is no digest's; raises nothing (running

@@ -35,13 +35,14 @@ std::optional<TCheckLine> TCheckLineReader::Read(std::string Line) {
     ++Start;
   // No Base64 digest holds a space or "(", so these lines cannot be untagged ones.
   const std::string_view Rest = std::string_view(Line).substr(Start);
-  if (BeginsTaggedLine(Rest))
-    return ReadTagged(Line, Start, Escaped);
+  if (const std::optional<TSumAlgorithm> Algorithm = TaggedLineAlgorithm(Rest))
+    return ReadTagged(Line, Start, Escaped, *Algorithm);
   return ReadUntagged(Line, Start, Escaped);
 }
 
 std::optional<TCheckLine> TCheckLineReader::ReadTagged(std::string& Line, std::size_t Start,
-                                                       bool Escaped) const {
+                                                       bool Escaped,
+                                                       TSumAlgorithm Algorithm) const {
   // The name ends at the last ")", so a name may hold one.
   const std::size_t Open = Line.find(TagOpen.back(), Start);
   const std::size_t Close = Line.rfind(TagNameEnd);
@@ -57,10 +58,10 @@ std::optional<TCheckLine> TCheckLineReader::ReadTagged(std::string& Line, std::s
     ++After;
   std::string_view Digest = std::string_view(Line).substr(After);
   Digest = Digest.substr(0, Digest.find('\0'));
-  const std::optional<TListedDigest> Listed = ReadListedDigest(Digest, FETags);
+  const std::optional<TListedDigest> Listed = ReadListedDigest(Digest, FETags, Algorithm);
   if (!Listed)
     return std::nullopt;
-  TCheckLine Result{*Listed, {}};
+  TCheckLine Result{*Listed, {}, Algorithm};
   if (!CutName(Line, Open + 1, Close, Escaped))
     return std::nullopt;
   Result.Name = std::move(Line);
@@ -76,7 +77,7 @@ std::optional<TCheckLine> TCheckLineReader::ReadUntagged(std::string& Line, std:
   if (Line.size() - End < 2)
     return std::nullopt;
   const std::string_view Digest = std::string_view(Line).substr(Start, End - Start);
-  const std::optional<TListedDigest> Listed = ReadListedDigest(Digest, FETags);
+  const std::optional<TListedDigest> Listed = ReadListedDigest(Digest, FETags, FUntagged);
   if (!Listed)
     return std::nullopt;
   std::size_t NameBegin = End + 1;
@@ -90,7 +91,7 @@ std::optional<TCheckLine> TCheckLineReader::ReadUntagged(std::string& Line, std:
     FMarkers = TMarkers::Present;
     ++NameBegin;
   }
-  TCheckLine Result{*Listed, {}};
+  TCheckLine Result{*Listed, {}, FUntagged};
   if (!CutName(Line, NameBegin, Line.size(), Escaped))
     return std::nullopt;
   Result.Name = std::move(Line);

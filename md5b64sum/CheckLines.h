@@ -11,10 +11,11 @@
 
 namespace md5b64 {
 
-/// What a list line says: the digest, decoded, and the (unescaped) name.
+/// What a list line says: the digest, decoded, its algorithm, and the (unescaped) name.
 struct TCheckLine {
   TListedDigest Digest;
   std::string Name;
+  TSumAlgorithm Algorithm = TSumAlgorithm::MD5;
 };
 
 /// Reads lists line by line. One reader serves a whole run, every list of it: the first
@@ -26,21 +27,26 @@ struct TCheckLine {
 class TCheckLineReader {
 public:
   /// ETags: the digests are ETags (ReadListedDigest tells which digests a line may hold).
-  explicit TCheckLineReader(bool ETags) noexcept : FETags(ETags) {}
+  /// Untagged: the algorithm of untagged lines; a tagged line names its own.
+  explicit TCheckLineReader(bool ETags, TSumAlgorithm Untagged = TSumAlgorithm::MD5) noexcept
+      : FETags(ETags), FUntagged(Untagged) {}
 
   /// Line without its line end (LF, or CR LF); taken by value so that a long name is cut
   /// out of it where it lies. Nothing when it is not well formed: after any spaces and tabs
-  /// and a "\" when the name is escaped, it must be "MD5 (NAME) = DIGEST" (the space before
-  /// "(" optional, any blanks around "=") or "DIGEST", a space or tab, an optional marker
+  /// and a "\" when the name is escaped, it must be "MD5 (NAME) = DIGEST" or the same with
+  /// another algorithm's word (the space before "(" optional, any blanks around "="), with a
+  /// digest of that algorithm's length; or "DIGEST", a space or tab, an optional marker
   /// (" " or "*") and a name. A name ends at a zero byte.
   std::optional<TCheckLine> Read(std::string Line);
 
 private:
-  std::optional<TCheckLine> ReadTagged(std::string& Line, std::size_t Start, bool Escaped) const;
+  std::optional<TCheckLine> ReadTagged(std::string& Line, std::size_t Start, bool Escaped,
+                                       TSumAlgorithm Algorithm) const;
   std::optional<TCheckLine> ReadUntagged(std::string& Line, std::size_t Start, bool Escaped);
 
   enum class TMarkers { Unknown, Present, Absent };
   bool FETags;
+  TSumAlgorithm FUntagged;
   TMarkers FMarkers = TMarkers::Unknown;
 };
 

@@ -20,9 +20,9 @@ void WriteSum(TSumRun& Run, const std::string& Name, const TSumResult& Result) {
   Run.Output().WriteLine(FormatSumLine(DigestText(Result.Digest, Run.Form()),
                                        OsBackslashSeparates ? SlashedName(Name) : Name,
                                        {Options.Tag, Options.Binary.value_or(false), !Options.Zero,
-                                        Run.Form() == TSumForm::ETag}),
+                                        Run.Form() == TSumForm::ETag, Options.Algorithm}),
                          Options.Zero ? '\0' : '\n');
-  if (Run.Form() == TSumForm::ETag &&
+  if (Result.Digest.Parts != 0 &&
       BreaksStoreLimits(TETagPlan{Result.PartSize, Result.Digest.Parts})) {
     // Appended in steps: one long chain of + on temporaries draws a false -Wrestrict from g++ 12.
     std::string Warning = "WARNING: ";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "md5b64sum/Input.h"
 
+#include "md5b64sum/Composite.h"
 #include "md5b64sum/ReadAhead.h"
 
 #include <algorithm>
@@ -69,8 +70,9 @@ void FeedLanes(TMD5Lanes& Lanes, const char* const* From, const std::size_t* Got
 }
 
 TSumReader::TSumReader(TSumForm Form, const TETagRule& Rule,
-                       std::optional<std::uint64_t> ReadAheadAfter)
-    : FForm(Form), FRule(Rule), FReadAheadAfter(ReadAheadAfter), FBuffer(ReadSize) {}
+                       std::optional<std::uint64_t> ReadAheadAfter, const TSumMultipart& Multipart)
+    : FForm(Form), FRule(Rule), FReadAheadAfter(ReadAheadAfter), FMultipart(Multipart),
+      FBuffer(ReadSize) {}
 
 int TSumReader::ETagInLanes(TOsInputFile& File, std::uint64_t Size,
                             std::span<const std::uint64_t> PartSizes,
@@ -242,6 +244,15 @@ TSumDigest OnePart(const TDigestBytes& Whole) {
   return TSumDigest{Outer.Finish(), 1};
 }
 
+// What a search that found no part size gives: a digest that differs from the listed one in
+// every byte and in its count of parts, so that no compare can take it for a match.
+TSumDigest NoMatch(const TListedDigest& Listed) noexcept {
+  TSumBytes Different = Listed.Bytes;
+  for (std::uint8_t& Byte : Different.Resize(Listed.Bytes.Size()))
+    Byte = static_cast<std::uint8_t>(~Byte);
+  return TSumDigest{Different, Listed.Parts == 0 ? 1u : 0u};
+}
+
 // Opens the file Name, or takes standard input for "-"; Opened tells which happened.
 int OpenNamed(const std::string& Name, TOsInputFile& File, bool& Opened) {
   Opened = true;
@@ -257,6 +268,124 @@ int OpenNamed(const std::string& Name, TOsInputFile& File, bool& Opened) {
 int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened) {
   std::uint64_t PartSize = 0;
   return this->Digest(Name, Digest, Opened, PartSize);
+}
+
+int TSumReader::Digest(const std::string& Name, TSumAlgorithm Algorithm, TSumDigest& Digest,
+                       bool& Opened, std::uint64_t& PartSize) {
+  if (Algorithm == TSumAlgorithm::MD5)
+    return this->Digest(Name, Digest, Opened, PartSize);
+  PartSize = 0;
+  TOsInputFile File = OsStdInFile();
+  if (const int Error = OpenNamed(Name, File, Opened); Error != 0)
+    return Error;
+  return DigestOther(File, Algorithm, Digest, PartSize);
+}
+
+int TSumReader::SearchComposite(const std::string& Name, TSumAlgorithm Algorithm,
+                                const TListedDigest& Listed, TSumDigest& Digest, bool& Opened,
+                                std::uint64_t& PartSize) {
+  if (Algorithm == TSumAlgorithm::MD5)
+    return SearchETag(Name, Listed, Digest, Opened, PartSize);
+  PartSize = 0;
+  TOsInputFile File = OsStdInFile();
+  if (const int Error = OpenNamed(Name, File, Opened); Error != 0)
+    return Error;
+  return SearchOther(File, Algorithm, Listed, Digest, PartSize);
+}
+
+template <class TTake> int TSumReader::ReadPieces(TOsInputFile& File, TTake&& Take) {
+  for (;;) {
+    std::size_t Read = 0;
+    if (const int Error = OsReadInputFile(File, FBuffer.data(), FBuffer.size(), Read); Error != 0)
+      return Error;
+    if (Read == 0)
+      return 0;
+    Take(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(FBuffer.data()), Read));
+  }
+}
+
+int TSumReader::DigestOther(TOsInputFile& File, TSumAlgorithm Algorithm, TSumDigest& Digest,
+                            std::uint64_t& PartSize) {
+  const std::unique_ptr<TDigestFunction> Whole = CreateSumDigest(Algorithm);
+  const bool Composite =
+      FMultipart.Given &&
+      FMultipart.Type.value_or(DefaultChecksumType(Algorithm)) == TChecksumType::Composite;
+  // A regular file's parts are known from its size; a stream is cut at the rule's part size
+  // for an empty file, and digested whole too until its end tells whether it went in parts.
+  std::optional<TETagPlan> Known;
+  bool Regular = false;
+  std::uint64_t Size = 0;
+  if (Composite && File.FOwned && OsInputFileSize(File, Regular, Size) == 0 && Regular)
+    Known = PlanUpload(FRule, Size);
+  const std::uint64_t CutSize = Known ? Known->PartSize : PlanUpload(FRule, 0).PartSize;
+  const bool WantWhole = !Composite || !Known || Known->Parts == 0;
+  std::optional<TCompositeDigest> Parts;
+  if (Composite && CutSize != 0 && (!Known || Known->Parts != 0))
+    Parts.emplace(*Whole, CutSize);
+  std::uint64_t Total = 0;
+  const int Error = ReadPieces(File, [&](std::span<const std::uint8_t> Piece) {
+    Total += Piece.size();
+    if (WantWhole)
+      Whole->Update(Piece);
+    if (Parts)
+      Parts->Update(Piece);
+  });
+  OsCloseInputFile(File);
+  if (Error != 0)
+    return Error;
+  // A regular file goes as its size at the start planned (what was read is what was cut); a
+  // stream as the size read.
+  const TETagPlan Plan = Known ? *Known : Composite ? PlanUpload(FRule, Total) : TETagPlan{};
+  if (Plan.Parts == 0 || !Parts) {
+    Digest = TSumDigest{TSumBytes(Whole->Final()), 0};
+    return 0;
+  }
+  Digest = Parts->Finish();
+  PartSize = CutSize;
+  return 0;
+}
+
+int TSumReader::SearchOther(TOsInputFile& File, TSumAlgorithm Algorithm,
+                            const TListedDigest& Listed, TSumDigest& Digest,
+                            std::uint64_t& PartSize) {
+  const std::unique_ptr<TDigestFunction> Function = CreateSumDigest(Algorithm);
+  bool Regular = false;
+  std::uint64_t Size = 0;
+  std::vector<std::uint64_t> Sizes;
+  if (Listed.Parts == 1) {
+    // One part is the same composite whatever its size.
+    Sizes.push_back(UINT64_MAX);
+  } else if (File.FOwned && OsInputFileSize(File, Regular, Size) == 0 && Regular) {
+    bool Truncated = false;
+    Sizes = CandidatePartSizes(Size, Listed.Parts, SumMostCandidates, Truncated);
+  } else {
+    // A stream, taken as the AWS CLI uploads it.
+    Sizes.push_back(PlanUpload(TETagRule{}, 0).PartSize);
+  }
+  std::vector<TCompositeDigest> Candidates;
+  Candidates.reserve(Sizes.size());
+  for (const std::uint64_t Candidate : Sizes)
+    Candidates.emplace_back(*Function, Candidate);
+  std::uint64_t Total = 0;
+  const int Error = ReadPieces(File, [&](std::span<const std::uint8_t> Piece) {
+    Total += Piece.size();
+    for (TCompositeDigest& Candidate : Candidates)
+      Candidate.Update(Piece);
+  });
+  OsCloseInputFile(File);
+  if (Error != 0)
+    return Error;
+  Digest = NoMatch(Listed);
+  for (TCompositeDigest& Candidate : Candidates) {
+    const TSumDigest Made = Candidate.Finish();
+    if (Matches(Listed, Made)) {
+      Digest = Made;
+      PartSize = Candidate.PartSize() == UINT64_MAX ? Total : Candidate.PartSize();
+      break;
+    }
+  }
+  return 0;
 }
 
 int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened,
@@ -332,12 +461,7 @@ int TSumReader::SearchETag(const std::string& Name, const TListedDigest& Listed,
     int Error = ETagInLanes(File, Size, Sizes, Digests, Changed);
     if (Error == 0 && !Changed) {
       OsCloseInputFile(File);
-      // No size found: a digest that differs from the listed one in every byte and in its
-      // count of parts, so that no compare can take it for a match.
-      TDigestBytes Different = Listed.Bytes;
-      for (std::uint8_t& Byte : Different)
-        Byte = static_cast<std::uint8_t>(~Byte);
-      Digest = TSumDigest{Different, 0};
+      Digest = NoMatch(Listed);
       for (std::size_t Index = 0; Index < Sizes.size(); ++Index)
         if (Digests[Index] == Listed.Bytes) {
           Digest = TSumDigest{Digests[Index], Listed.Parts};

@@ -4,6 +4,7 @@
 #define MD5B64_MD5B64SUM_INPUT_H
 
 #include "coders/DigestMany.h"
+#include "md5b64sum/Algorithms.h"
 #include "md5b64sum/DigestText.h"
 #include "md5b64sum/ETagRules.h"
 #include "platform/internal/OsFiles.h"
@@ -43,6 +44,14 @@ inline TETagRule PlainParts(std::uint64_t PartSize) noexcept {
 /// The most part sizes one search for a multipart ETag tries (see CandidatePartSizes).
 inline constexpr std::size_t SumMostCandidates = 4 * SumLaneCount;
 
+/// How the checksums other than MD5 are made: with Given (an ETag option), of the parts the
+/// reader's rule makes, as a checksum of Type (unset: the algorithm's default); without it,
+/// of the whole file.
+struct TSumMultipart {
+  bool Given = false;
+  std::optional<TChecksumType> Type;
+};
+
 /// Reads inputs through buffers that it owns, so that memory does not grow with the size
 /// of a file.
 class TSumReader {
@@ -52,7 +61,8 @@ public:
   /// while this one digests (TReadAhead); without it, or before it, reading and digesting
   /// take turns on the calling thread.
   TSumReader(TSumForm Form, const TETagRule& Rule,
-             std::optional<std::uint64_t> ReadAheadAfter = std::nullopt);
+             std::optional<std::uint64_t> ReadAheadAfter = std::nullopt,
+             const TSumMultipart& Multipart = {});
 
   /// Reads Name ("-" for standard input) to its end and sets Digest to its digest (with
   /// the count of parts for an ETag). Returns 0 or the error number of the open or the read;
@@ -60,6 +70,10 @@ public:
   int Digest(const std::string& Name, TSumDigest& Digest, bool& Opened);
   /// The same, with PartSize set to the size of the ETag's parts (0 for one part or none).
   int Digest(const std::string& Name, TSumDigest& Digest, bool& Opened, std::uint64_t& PartSize);
+  /// The same for the checksum Algorithm: for MD5 as above, for another as the multipart
+  /// settings make it.
+  int Digest(const std::string& Name, TSumAlgorithm Algorithm, TSumDigest& Digest, bool& Opened,
+             std::uint64_t& PartSize);
 
   /// Checks Name against Listed, an ETag of Listed.Parts parts (one or more) whose part size
   /// is not known: the part sizes uploaders use that give that count for the file's size
@@ -69,8 +83,21 @@ public:
   /// Digest.
   int SearchETag(const std::string& Name, const TListedDigest& Listed, TSumDigest& Digest,
                  bool& Opened, std::uint64_t& PartSize);
+  /// The same for a composite checksum of Algorithm (for MD5: SearchETag). A regular file is
+  /// read once, every candidate part size's parts digested from that one reading.
+  int SearchComposite(const std::string& Name, TSumAlgorithm Algorithm, const TListedDigest& Listed,
+                      TSumDigest& Digest, bool& Opened, std::uint64_t& PartSize);
 
 private:
+  /// Digest and SearchComposite for an algorithm other than MD5, on an open File, which they
+  /// close.
+  int DigestOther(TOsInputFile& File, TSumAlgorithm Algorithm, TSumDigest& Digest,
+                  std::uint64_t& PartSize);
+  int SearchOther(TOsInputFile& File, TSumAlgorithm Algorithm, const TListedDigest& Listed,
+                  TSumDigest& Digest, std::uint64_t& PartSize);
+  /// Feeds each piece of File, to its end, to Take. Returns 0 or the error of a read.
+  template <class TTake> int ReadPieces(TOsInputFile& File, TTake&& Take);
+
   /// The ETags of a regular file of Size bytes in parts of each of PartSizes (each giving
   /// more than one part), their parts digested side by side in lanes in one pass: Digests[I]
   /// the digest over the parts' digests. Returns 0 or the error number of a read; Changed
@@ -85,6 +112,7 @@ private:
   TSumForm FForm;
   TETagRule FRule;
   std::optional<std::uint64_t> FReadAheadAfter;
+  TSumMultipart FMultipart;
   std::vector<char> FBuffer;
   // The read-ahead ring, made on its first use.
   std::unique_ptr<char[]> FRing;

@@ -33,11 +33,13 @@ bool IsOutOfDescriptors(int Error) noexcept {
 } // namespace
 
 TSumJobs::TSumJobs(std::size_t Threads, TSumForm Form, const TETagRule& Rule, bool ReadAhead,
-                   std::size_t OpenFileLimit)
+                   std::size_t OpenFileLimit, TSumAlgorithm Algorithm,
+                   const TSumMultipart& Multipart)
     : FThreads(Threads == 0 ? 1 : Threads),
       FReader(Form, Rule,
-              ReadAhead ? std::optional<std::uint64_t>(SumReadAheadAfter) : std::nullopt),
-      FForm(Form), FRule(Rule) {
+              ReadAhead ? std::optional<std::uint64_t>(SumReadAheadAfter) : std::nullopt,
+              Multipart),
+      FForm(Form), FRule(Rule), FAlgorithm(Algorithm), FMultipart(Multipart) {
   const std::size_t Limit = OpenFileLimit != 0 ? OpenFileLimit : OsOpenFileLimit();
   const std::size_t Free = Limit > ReservedFiles + 1 ? Limit - ReservedFiles : 1;
   // Each worker holds at least one file: no more workers than files they may hold.
@@ -66,19 +68,25 @@ void TSumJobs::Add(const std::string& Name, std::function<void(const TSumResult&
   Add(std::make_shared<const std::string>(Name), std::move(Step));
 }
 
-void TSumJobs::Add(std::shared_ptr<const std::string> SharedName,
+void TSumJobs::Add(std::shared_ptr<const std::string> Name,
+                   std::function<void(const TSumResult&)> Step) {
+  Add(std::move(Name), FAlgorithm, std::move(Step));
+}
+
+void TSumJobs::Add(std::shared_ptr<const std::string> SharedName, TSumAlgorithm Algorithm,
                    std::function<void(const TSumResult&)> Step) {
   const std::string& Name = *SharedName;
   if (FThreads == 1 || Name == "-") {
     // Standard input is read in its turn, after everything before it has gone out.
     Drain();
     TSumResult Result;
-    Result.Error = FReader.Digest(Name, Result.Digest, Result.Opened, Result.PartSize);
+    Result.Error = FReader.Digest(Name, Algorithm, Result.Digest, Result.Opened, Result.PartSize);
     Step(Result);
     return;
   }
   auto Work = std::make_shared<TWork>();
   Work->Name = std::move(SharedName);
+  Work->Algorithm = Algorithm;
   {
     const std::lock_guard<std::mutex> Guard(FLock);
     if (FFailed) {
@@ -93,8 +101,8 @@ void TSumJobs::Add(std::shared_ptr<const std::string> SharedName,
     // for.
     if (FWorkers.size() < FThreads && FQueue.size() > FIdle) {
       try {
-        // ETags have their lanes within each file.
-        if (FForm == TSumForm::ETag)
+        // ETags have their lanes within each file; the lanes are MD5's.
+        if (FForm == TSumForm::ETag || FAlgorithm != TSumAlgorithm::MD5)
           FWorkers.emplace_back([this] { Worker(); });
         else
           FWorkers.emplace_back([this] { LaneWorker(); });
@@ -102,8 +110,8 @@ void TSumJobs::Add(std::shared_ptr<const std::string> SharedName,
         // The system has no thread more: the ones there are go on with the work.
         if (FWorkers.empty()) {
           FQueue.pop_back();
-          Work->Result.Error =
-              FReader.Digest(Name, Work->Result.Digest, Work->Result.Opened, Work->Result.PartSize);
+          Work->Result.Error = FReader.Digest(Name, Algorithm, Work->Result.Digest,
+                                              Work->Result.Opened, Work->Result.PartSize);
           Work->Done = true;
         }
       }
@@ -116,9 +124,16 @@ void TSumJobs::Add(std::shared_ptr<const std::string> SharedName,
 void TSumJobs::AddSearch(const std::shared_ptr<const std::string>& Name,
                          const TListedDigest& Listed,
                          const std::function<void(const TSumResult&)>& Step) {
+  AddSearch(Name, TSumAlgorithm::MD5, Listed, Step);
+}
+
+void TSumJobs::AddSearch(const std::shared_ptr<const std::string>& Name, TSumAlgorithm Algorithm,
+                         const TListedDigest& Listed,
+                         const std::function<void(const TSumResult&)>& Step) {
   Drain();
   TSumResult Result;
-  Result.Error = FReader.SearchETag(*Name, Listed, Result.Digest, Result.Opened, Result.PartSize);
+  Result.Error = FReader.SearchComposite(*Name, Algorithm, Listed, Result.Digest, Result.Opened,
+                                         Result.PartSize);
   Step(Result);
 }
 
@@ -227,7 +242,18 @@ void TSumJobs::LaneWorker() {
     // Left unwritten, so that only the pages of lanes in use become resident.
     const std::unique_ptr<char[]> Buffer(new char[SumLaneCount * SumLaneReadSize]);
     // Opens Work into a free lane; false when it must wait for a descriptor.
+    // For the other checksums among MD5s (a list's tagged lines), read whole in turn.
+    std::optional<TSumReader> Other;
     const auto Open = [&](std::shared_ptr<TWork>& Work) {
+      if (Work->Algorithm != TSumAlgorithm::MD5) {
+        if (!Other)
+          Other.emplace(FForm, FRule, std::nullopt, FMultipart);
+        TSumResult Result;
+        Result.Error = Other->Digest(*Work->Name, Work->Algorithm, Result.Digest, Result.Opened,
+                                     Result.PartSize);
+        Complete(*Work, Result);
+        return true;
+      }
       TOsInputFile File;
       const int Error = OsOpenInputFile(*Work->Name, File);
       // Out of descriptors while this worker or another holds files: one of them will end.
@@ -333,7 +359,7 @@ void TSumJobs::Abandon(const std::exception_ptr& Failure) {
 void TSumJobs::Worker() {
   std::optional<TSumReader> Reader;
   try {
-    Reader.emplace(FForm, FRule);
+    Reader.emplace(FForm, FRule, std::nullopt, FMultipart);
   } catch (...) {
     Abandon(std::current_exception());
     return;
@@ -353,7 +379,8 @@ void TSumJobs::Worker() {
     TSumResult Result;
     std::exception_ptr Failure;
     try {
-      Result.Error = Reader->Digest(*Work->Name, Result.Digest, Result.Opened, Result.PartSize);
+      Result.Error = Reader->Digest(*Work->Name, Work->Algorithm, Result.Digest, Result.Opened,
+                                    Result.PartSize);
     } catch (...) {
       Failure = std::current_exception();
     }

@@ -41,8 +41,11 @@ public:
   /// SumReadAheadAfter bytes. The workers together hold open fewer files than
   /// OpenFileLimit (0: the limit the system sets the process), and fewer threads run where
   /// that leaves too few; a file that finds no descriptor free waits for one of theirs.
+  /// Algorithm: the checksum of the files added without one; Multipart: how the checksums
+  /// other than MD5 are made (TSumMultipart).
   TSumJobs(std::size_t Threads, TSumForm Form, const TETagRule& Rule, bool ReadAhead = false,
-           std::size_t OpenFileLimit = 0);
+           std::size_t OpenFileLimit = 0, TSumAlgorithm Algorithm = TSumAlgorithm::MD5,
+           const TSumMultipart& Multipart = {});
   ~TSumJobs();
   TSumJobs(const TSumJobs&) = delete;
   TSumJobs& operator=(const TSumJobs&) = delete;
@@ -54,17 +57,24 @@ public:
   void Add(const std::string& Name, std::function<void(const TSumResult&)> Step);
   /// The same with the name shared rather than copied: a list's name may be very long.
   void Add(std::shared_ptr<const std::string> Name, std::function<void(const TSumResult&)> Step);
+  /// The same with the checksum Algorithm rather than the jobs' own.
+  void Add(std::shared_ptr<const std::string> Name, TSumAlgorithm Algorithm,
+           std::function<void(const TSumResult&)> Step);
   /// Adds a step that gets the search of Name for the multipart ETag Listed, whatever the
   /// form (TSumReader::SearchETag). It runs on this thread, in its turn: its lanes are the
   /// parts of one file.
   void AddSearch(const std::shared_ptr<const std::string>& Name, const TListedDigest& Listed,
                  const std::function<void(const TSumResult&)>& Step);
+  /// The same for a composite checksum of Algorithm (TSumReader::SearchComposite).
+  void AddSearch(const std::shared_ptr<const std::string>& Name, TSumAlgorithm Algorithm,
+                 const TListedDigest& Listed, const std::function<void(const TSumResult&)>& Step);
   /// Runs every step added so far.
   void Drain();
 
 private:
   struct TWork {
     std::shared_ptr<const std::string> Name;
+    TSumAlgorithm Algorithm = TSumAlgorithm::MD5;
     TSumResult Result;
     bool Done = false;
     std::exception_ptr Failure;
@@ -101,6 +111,8 @@ private:
   TSumReader FReader;          // this thread's
   TSumForm FForm;
   TETagRule FRule;
+  TSumAlgorithm FAlgorithm;
+  TSumMultipart FMultipart;
   std::deque<TStep> FSteps;
 
   std::mutex FLock;

@@ -6,14 +6,29 @@
 
 namespace md5b64 {
 
-bool BeginsTaggedLine(std::string_view Text) noexcept {
-  for (const std::string_view Open : {TagOpen, ETagTagOpen}) {
-    const std::size_t WordSize = Open.size() - 2;
-    if (Text.starts_with(Open) || (Text.starts_with(Open.substr(0, WordSize)) &&
-                                   Text.substr(WordSize).starts_with(Open.back())))
-      return true;
-  }
-  return false;
+namespace {
+
+// Whether Text begins with Word and " (", or Word and "(".
+bool BeginsTag(std::string_view Text, std::string_view Word) noexcept {
+  if (!Text.starts_with(Word))
+    return false;
+  Text.remove_prefix(Word.size());
+  if (Text.starts_with(' '))
+    Text.remove_prefix(1);
+  return Text.starts_with(TagOpen.back());
+}
+
+} // namespace
+
+std::optional<TSumAlgorithm> TaggedLineAlgorithm(std::string_view Text) noexcept {
+  if (BeginsTag(Text, ETagTagOpen.substr(0, ETagTagOpen.size() - 2)))
+    return TSumAlgorithm::MD5;
+  for (const TSumAlgorithm Algorithm :
+       {TSumAlgorithm::MD5, TSumAlgorithm::CRC32, TSumAlgorithm::CRC32C, TSumAlgorithm::CRC64NVME,
+        TSumAlgorithm::SHA1, TSumAlgorithm::SHA256})
+    if (BeginsTag(Text, AlgorithmName(Algorithm)))
+      return Algorithm;
+  return std::nullopt;
 }
 
 std::string FormatSumLine(std::string_view Digest, std::string_view Name, const TLineForm& Form) {
@@ -21,11 +36,14 @@ std::string FormatSumLine(std::string_view Digest, std::string_view Name, const 
   const std::string Escaped = Escape ? EscapeName(Name) : std::string();
   const std::string_view Shown = Escape ? std::string_view(Escaped) : Name;
   std::string Line;
-  Line.reserve(Digest.size() + Shown.size() + TagOpen.size() + 4);
+  const std::string_view Word =
+      Form.ETag ? ETagTagOpen.substr(0, ETagTagOpen.size() - 2) : AlgorithmName(Form.Algorithm);
+  Line.reserve(Digest.size() + Shown.size() + Word.size() + 6);
   if (Escape)
     Line += EscapedLineMark;
   if (Form.Tagged) {
-    Line += Form.ETag ? ETagTagOpen : TagOpen;
+    Line += Word;
+    Line += TagOpen.substr(TagOpen.size() - 2);
     Line += Shown;
     Line += TagNameEnd;
     Line += ' ';

@@ -3,6 +3,9 @@
 #ifndef MD5B64_MD5B64SUM_LINEFORMS_H
 #define MD5B64_MD5B64SUM_LINEFORMS_H
 
+#include "md5b64sum/Algorithms.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +16,10 @@ namespace md5b64 {
 //   DIGEST *NAME            untagged, binary mode
 //   MD5 (NAME) = DIGEST     tagged
 //   ETag (NAME) = DIGEST    tagged, an ETag
+//   SHA256 (NAME) = DIGEST  tagged, another algorithm (named as AlgorithmName gives it)
 // with a backslash before it all when NAME is written escaped (see Names.h). DIGEST is
-// Base64, hex, or an ETag: hex, "-" and the count of parts.
+// Base64, hex, or an ETag: hex, "-" and the count of parts; a composite checksum is Base64 or
+// hex with "-" and the count.
 
 /// What a tagged line begins with, as written.
 inline constexpr std::string_view TagOpen = "MD5 (";
@@ -29,9 +34,14 @@ inline constexpr char EscapedLineMark = '\\';
 inline constexpr char TextModeMarker = ' ';
 inline constexpr char BinaryModeMarker = '*';
 
-/// Whether Text begins a tagged line: TagOpen or ETagTagOpen, or either without its space,
-/// which md5sum reads too.
-bool BeginsTaggedLine(std::string_view Text) noexcept;
+/// The algorithm of the tagged line that Text begins: its word ("MD5", "ETag" for an MD5,
+/// "SHA256", ...) and " (", or the word and "(" without the space, which md5sum reads too.
+/// Nothing when Text begins no tagged line.
+std::optional<TSumAlgorithm> TaggedLineAlgorithm(std::string_view Text) noexcept;
+/// Whether Text begins a tagged line of any algorithm.
+inline bool BeginsTaggedLine(std::string_view Text) noexcept {
+  return TaggedLineAlgorithm(Text).has_value();
+}
 
 /// How a line is written.
 struct TLineForm {
@@ -40,6 +50,8 @@ struct TLineForm {
   /// Names that need it are escaped; not with --zero, whose lines may hold any byte.
   bool MayEscape = true;
   bool ETag = false; // tagged lines only: ETagTagOpen
+  /// Tagged lines only: the word that names the digest (an ETag's is "ETag" whatever this).
+  TSumAlgorithm Algorithm = TSumAlgorithm::MD5;
 };
 
 /// The line for Digest (as text) and Name, without its end.

@@ -42,7 +42,8 @@ void TListChecks::CheckLine(const TCheckLine& Line, const TSumResult& Result, TL
     ++Totals.Mismatched;
   if (Match && FRun.Options().Warn && !FRun.Options().ETag && Line.Digest.Parts > 1)
     ReportError(ShowName(Line.Name),
-                "ETag of parts of " + std::to_string(Result.PartSize) + " bytes");
+                std::string(Line.Algorithm == TSumAlgorithm::MD5 ? "ETag" : "composite checksum") +
+                    " of parts of " + std::to_string(Result.PartSize) + " bytes");
   if (FRun.Options().Status || (Match && FRun.Options().Quiet))
     return;
   WriteCheckResult(Line.Name, Match ? "OK" : "FAILED");
@@ -89,9 +90,9 @@ void TListChecks::CheckList(const std::string& ListName) {
     if (!Parsed || (IsStdIn && Parsed->Name == "-")) {
       ++Totals->Malformed;
       if (FRun.Options().Warn)
-        FRun.Jobs().Add([Shown, LineNumber] {
-          ReportError(Shown + ": " + std::to_string(LineNumber) +
-                      ": improperly formatted MD5 checksum line");
+        FRun.Jobs().Add([this, Shown, LineNumber] {
+          ReportError(Shown + ": " + std::to_string(LineNumber) + ": improperly formatted " +
+                      std::string(AlgorithmName(FRun.Options().Algorithm)) + " checksum line");
         });
       continue;
     }
@@ -103,11 +104,11 @@ void TListChecks::CheckList(const std::string& ListName) {
     auto Step = [this, Totals, Checked](const TSumResult& Result) {
       CheckLine(*Checked, Result, *Totals);
     };
-    // An ETag with parts and no rule given: its part size is searched for.
+    // An ETag or a composite with parts and no rule given: its part size is searched for.
     if (!FRun.Options().ETag && Checked->Digest.Parts != 0)
-      FRun.Jobs().AddSearch(Name, Checked->Digest, Step);
+      FRun.Jobs().AddSearch(Name, Checked->Algorithm, Checked->Digest, Step);
     else
-      FRun.Jobs().Add(std::move(Name), std::move(Step));
+      FRun.Jobs().Add(std::move(Name), Checked->Algorithm, std::move(Step));
   }
   const int ReadError = Source.Error();
   const bool Utf16 = Source.Utf16();

@@ -17,7 +17,8 @@ class TLineSource;
 /// Checks the lists of one run. One line reader serves them all (see TCheckLineReader).
 class TListChecks {
 public:
-  explicit TListChecks(TSumRun& Run) : FRun(Run), FLines(Run.Form() == TSumForm::ETag) {}
+  explicit TListChecks(TSumRun& Run)
+      : FRun(Run), FLines(Run.Form() == TSumForm::ETag, Run.Options().Algorithm) {}
 
   /// Adds to the run the check of each line of the list ListName ("-": standard input), and
   /// the list's totals after them.

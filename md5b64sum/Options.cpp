@@ -2,6 +2,7 @@
 #include "md5b64sum/Options.h"
 
 #include <array>
+#include <initializer_list>
 #include <limits>
 
 namespace md5b64 {
@@ -9,8 +10,10 @@ namespace md5b64 {
 namespace {
 
 enum class TOptionId {
+  Algorithm,
   Binary,
   Check,
+  ChecksumType,
   ETag,
   Help,
   Hex,
@@ -37,10 +40,12 @@ struct TLongOption {
 };
 
 // In the order that --help lists them, which is also the order an ambiguity is reported in.
-constexpr std::array<TLongOption, 17> LongOptions{{
+constexpr std::array<TLongOption, 19> LongOptions{{
+    {"algorithm", TOptionId::Algorithm, TValue::Required},
     {"binary", TOptionId::Binary, TValue::None},
     {"check", TOptionId::Check, TValue::None},
     {"etag", TOptionId::ETag, TValue::Optional},
+    {"checksum-type", TOptionId::ChecksumType, TValue::Required},
     {"part-size", TOptionId::PartSize, TValue::Required},
     {"threshold", TOptionId::Threshold, TValue::Required},
     {"hex", TOptionId::Hex, TValue::None},
@@ -69,8 +74,22 @@ std::uint64_t SizeOf(std::string_view Option, std::string_view Value) {
   return *Size;
 }
 
+// An argument that is none of the option's values, as getopt's users report it, with the
+// values listed.
+ESumUsageError InvalidArgument(std::string_view Value, std::string_view Option,
+                               std::initializer_list<std::string_view> Valid) {
+  std::string Message =
+      "invalid argument '" + std::string(Value) + "' for '" + std::string(Option) + "'\n";
+  Message += "Valid arguments are:";
+  for (const std::string_view Name : Valid)
+    Message += "\n  - '" + std::string(Name) + "'";
+  return ESumUsageError(Message);
+}
+
 std::optional<TOptionId> ShortOption(char Letter) noexcept {
   switch (Letter) {
+  case 'a':
+    return TOptionId::Algorithm;
   case 'b':
     return TOptionId::Binary;
   case 'c':
@@ -121,6 +140,24 @@ bool Apply(TSumOptions& Options, TOptionId Id, std::string_view Value) {
   case TOptionId::Check:
     Options.Check = true;
     break;
+  case TOptionId::Algorithm: {
+    const std::optional<TSumAlgorithm> Algorithm = ParseAlgorithm(Value);
+    if (!Algorithm)
+      throw InvalidArgument(Value, "--algorithm",
+                            {"md5", "crc32", "crc32c", "crc64nvme", "sha1", "sha256"});
+    Options.Algorithm = *Algorithm;
+    break;
+  }
+  case TOptionId::ChecksumType: {
+    const std::optional<TChecksumType> Type = ParseChecksumType(Value);
+    if (!Type)
+      throw InvalidArgument(Value, "--checksum-type", {"COMPOSITE", "FULL_OBJECT"});
+    Options.ChecksumType = *Type;
+    // A composite is of parts: the rule's, the AWS CLI's when no other is given.
+    if (*Type == TChecksumType::Composite)
+      Options.ETag = true;
+    break;
+  }
   case TOptionId::ETag: {
     // No value: the AWS CLI's rule. A size: the plain rule of earlier versions, kept for
     // the scripts written against them.
@@ -196,6 +233,12 @@ bool Apply(TSumOptions& Options, TOptionId Id, std::string_view Value) {
 void CheckCombination(const TSumOptions& Options) {
   if (Options.Tag && Options.Binary == false)
     throw ESumUsageError("--tag does not support --text mode");
+  if (Options.ChecksumType) {
+    const bool Composite = *Options.ChecksumType == TChecksumType::Composite;
+    if (Composite ? !HasComposite(Options.Algorithm) : !HasFullObject(Options.Algorithm))
+      throw ESumUsageError(std::string(AlgorithmName(Options.Algorithm)) + " has no " +
+                           (Composite ? "COMPOSITE" : "FULL_OBJECT") + " checksum type");
+  }
   if (!Options.Check) {
     const struct {
       bool Given;
@@ -307,16 +350,16 @@ TSumOptions ParseSumOptions(const std::vector<std::string>& Args) {
       const std::optional<TOptionId> Id = ShortOption(Arg[Letter]);
       if (!Id)
         throw ESumUsageError(std::string("invalid option -- '") + Arg[Letter] + "'");
-      if (*Id != TOptionId::Jobs) {
+      if (*Id != TOptionId::Jobs && *Id != TOptionId::Algorithm) {
         Apply(Options, *Id, {});
         continue;
       }
-      // -j takes the rest of its argument as the value, or else the next argument.
+      // -j and -a take the rest of their argument as the value, or else the next argument.
       if (Letter + 1 < Arg.size()) {
         Apply(Options, *Id, std::string_view(Arg).substr(Letter + 1));
       } else {
         if (Index + 1 == Args.size())
-          throw ESumUsageError("option requires an argument -- 'j'");
+          throw ESumUsageError(std::string("option requires an argument -- '") + Arg[Letter] + "'");
         Apply(Options, *Id, Args[++Index]);
       }
       break;

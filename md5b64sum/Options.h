@@ -3,6 +3,7 @@
 #ifndef MD5B64_MD5B64SUM_OPTIONS_H
 #define MD5B64_MD5B64SUM_OPTIONS_H
 
+#include "md5b64sum/Algorithms.h"
 #include "md5b64sum/ETagRules.h"
 
 #include <cstdint>
@@ -21,9 +22,14 @@ struct TSumOptions {
   bool Hex = false;
   /// The marker asked for with -b (true) or -t (false); unset when neither was given.
   std::optional<bool> Binary;
-  /// ETags asked for, with --etag, --part-size or --threshold, and the rule they follow.
+  /// The checksum, from -a or --algorithm: of the files, and of a list's untagged lines.
+  TSumAlgorithm Algorithm = TSumAlgorithm::MD5;
+  /// ETags asked for, with --etag, --part-size or --threshold, and the rule they follow; for
+  /// another algorithm, its checksum of the parts that rule makes.
   bool ETag = false;
   TETagRule ETagRule;
+  /// From --checksum-type; unset for the algorithm's default (DefaultChecksumType).
+  std::optional<TChecksumType> ChecksumType;
   bool Quiet = false;
   bool Status = false;
   bool Warn = false;

@@ -7,7 +7,8 @@ namespace md5b64 {
 namespace {
 
 TSumForm FormOf(const TSumOptions& Options) noexcept {
-  if (Options.ETag)
+  // MD5's checksum of parts is the ETag, in hex; the others' are in either form.
+  if (Options.ETag && Options.Algorithm == TSumAlgorithm::MD5)
     return TSumForm::ETag;
   return Options.Hex ? TSumForm::Hex : TSumForm::Base64;
 }
@@ -16,6 +17,7 @@ TSumForm FormOf(const TSumOptions& Options) noexcept {
 
 TSumRun::TSumRun(const TSumOptions& Options, TSumOutput& Output, std::size_t Jobs, bool ReadAhead)
     : FOptions(Options), FOutput(Output), FForm(FormOf(Options)),
-      FJobs(Jobs, FForm, Options.ETagRule, ReadAhead) {}
+      FJobs(Jobs, FForm, Options.ETagRule, ReadAhead, 0, Options.Algorithm,
+            TSumMultipart{Options.ETag, Options.ChecksumType}) {}
 
 } // namespace md5b64

@@ -47,12 +47,18 @@ void MdCollect(std::uint8_t* Held, std::uint64_t& Length, const std::uint8_t* Da
     std::memcpy(Held, Data, Size);
 }
 
+/// The byte order of the length that ends the pad: MD4's and MD5's least significant byte
+/// first, SHA's most significant first.
+enum class TLengthOrder { LittleEndian, BigEndian };
+
 /// RFC 1320/1321, sections 3.1 and 3.2: completes the Fill (< 64) message bytes held at the
 /// start of the 64-byte Block with a 1 bit, zeros and the message length in bits, and hands
-/// the one or two blocks this makes to CompressBlock, which reads Block.
+/// the one or two blocks this makes to CompressBlock, which reads Block. SHA-1 and SHA-256
+/// pad the same way, with the length in the other byte order.
 template <class TCompressBlock>
 void MdPadAndCompress(unsigned char* Block, std::size_t Fill, std::uint64_t MessageBytes,
-                      TCompressBlock&& CompressBlock) {
+                      TCompressBlock&& CompressBlock,
+                      TLengthOrder Order = TLengthOrder::LittleEndian) {
   // Section 3.2: the length before padding, in bits, modulo 2^64.
   const std::uint64_t BitLength = MessageBytes * 8U;
   Block[Fill++] = 0x80;
@@ -63,8 +69,10 @@ void MdPadAndCompress(unsigned char* Block, std::size_t Fill, std::uint64_t Mess
     Fill = 0;
   }
   std::memset(Block + Fill, 0, 56 - Fill);
-  StoreLE32(Block + 56, static_cast<std::uint32_t>(BitLength));
-  StoreLE32(Block + 60, static_cast<std::uint32_t>(BitLength >> 32));
+  for (std::size_t I = 0; I < 8; ++I) {
+    const std::size_t Shift = Order == TLengthOrder::LittleEndian ? 8 * I : 56 - 8 * I;
+    Block[56 + I] = static_cast<unsigned char>(BitLength >> Shift);
+  }
   CompressBlock();
 }
 

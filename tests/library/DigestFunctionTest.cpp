@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Digests chosen at run time by name: every name each algorithm answers to, in any case,
-// with the digests of "abc" from RFC 1319, 1320 and 1321 (appendix A.5); names that are no
+// with the digests of "abc" from RFC 1319, 1320 and 1321 (appendix A.5) and FIPS 180's
+// examples; names that are no
 // digest's; Final's reset and its buffer check; Clone. The driver (DigestDriverTest.cpp) runs
 // the chosen digests through every vector and every cut.
 #include "coders/DigestFunction.h"
@@ -27,21 +28,29 @@ std::string Hex(const std::vector<std::uint8_t>& Bytes) {
 constexpr std::string_view Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
 constexpr std::string_view Md4Abc = "a448017aaf21d8525fc10ae87aa6729d";
 constexpr std::string_view Md2Abc = "da853b0d3f88d99b30283a69e6ded6bb";
+constexpr std::string_view Sha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
+constexpr std::string_view Sha256Abc =
+    "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
 TEST(DigestFunctionTest, EveryNameInAnyCaseWithoutStartUp) {
   const struct {
     std::string_view Name, Canonical, AbcDigest;
   } Cases[] = {
-      {"md5", "MD5", Md5Abc},       {"MD5", "MD5", Md5Abc},       {"Md5", "MD5", Md5Abc},
-      {"x-rsa-md5", "MD5", Md5Abc}, {"X-RSA-MD5", "MD5", Md5Abc}, {"md4", "MD4", Md4Abc},
-      {"x-rsa-md4", "MD4", Md4Abc}, {"MD2", "MD2", Md2Abc},       {"x-Rsa-Md2", "MD2", Md2Abc},
+      {"md5", "MD5", Md5Abc},           {"MD5", "MD5", Md5Abc},
+      {"Md5", "MD5", Md5Abc},           {"x-rsa-md5", "MD5", Md5Abc},
+      {"X-RSA-MD5", "MD5", Md5Abc},     {"md4", "MD4", Md4Abc},
+      {"x-rsa-md4", "MD4", Md4Abc},     {"MD2", "MD2", Md2Abc},
+      {"x-Rsa-Md2", "MD2", Md2Abc},     {"SHA1", "SHA1", Sha1Abc},
+      {"sha1", "SHA1", Sha1Abc},        {"Sha-1", "SHA1", Sha1Abc},
+      {"SHA256", "SHA256", Sha256Abc},  {"sha256", "SHA256", Sha256Abc},
+      {"sha-256", "SHA256", Sha256Abc}, {"SHA-256", "SHA256", Sha256Abc},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     const std::unique_ptr<TDigestFunction> Digest = CreateDigest(Case.Name);
     ASSERT_NE(Digest, nullptr);
     EXPECT_EQ(Digest->Name(), Case.Canonical);
-    EXPECT_EQ(Digest->DigestSize(), 16U);
+    EXPECT_EQ(Digest->DigestSize(), Case.AbcDigest.size() / 2);
     Digest->Update(std::string_view("a"));
     Digest->Update(std::string_view("bc"));
     EXPECT_EQ(Hex(Digest->Final()), Case.AbcDigest);
@@ -53,7 +62,8 @@ TEST(DigestFunctionTest, EveryNameInAnyCaseWithoutStartUp) {
 
 TEST(DigestFunctionTest, UnknownNamesAreClearErrors) {
   for (const std::string_view Name : std::initializer_list<std::string_view>{
-           "", "md", "md6", "x-rsa-md6", "sha1", " md5", "md5 ", "x-rsa-",
+           "", "md", "md6", "x-rsa-md6", "sha", "sha-", "sha2", "sha-2", "sha_1", "sha1 ",
+           "x-rsa-sha1", "x-rsa-sha-256", "sha-0", " md5", "md5 ", "x-rsa-",
            "application/octet-stream", "base64", std::string_view("md5\0", 4)}) {
     SCOPED_TRACE(testing::Message() << '"' << Name << '"');
     EXPECT_EQ(FindDigest(Name), nullptr);
@@ -69,7 +79,7 @@ TEST(DigestFunctionTest, UnknownNamesAreClearErrors) {
 TEST(DigestFunctionTest, TheNamesListEachAlgorithmOnce) {
   const std::span<const std::string_view> Names = DigestNames();
   EXPECT_EQ(std::vector<std::string_view>(Names.begin(), Names.end()),
-            (std::vector<std::string_view>{"MD5", "MD4", "MD2"}));
+            (std::vector<std::string_view>{"MD5", "MD4", "MD2", "SHA1", "SHA256"}));
   for (const std::string_view Name : Names)
     EXPECT_EQ(CreateDigest(Name)->Name(), Name);
 }

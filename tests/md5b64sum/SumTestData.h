@@ -4,9 +4,11 @@
 #define MD5B64_TESTS_MD5B64SUM_SUMTESTDATA_H
 
 #include "coders/Digest.h"
+#include "md5b64sum/DigestText.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace md5b64 {
@@ -17,7 +19,7 @@ inline constexpr const char* AbcBase64 = "kAFQmDzST7DWlj99KOF/cg==";
 
 // Bytes as lower-case hex, written here so that the expected texts need none of the code
 // under test.
-inline std::string HexOf(const TDigestBytes& Bytes) {
+inline std::string HexOf(std::span<const std::uint8_t> Bytes) {
   constexpr const char* Digits = "0123456789abcdef";
   std::string Text;
   for (const std::uint8_t Byte : Bytes) {
@@ -25,6 +27,9 @@ inline std::string HexOf(const TDigestBytes& Bytes) {
     Text += Digits[Byte & 15];
   }
   return Text;
+}
+inline std::string HexOf(const TSumBytes& Bytes) {
+  return HexOf(Bytes.Span());
 }
 
 inline std::string Repeated(const std::string& Text, std::size_t Times) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""md5b64sum against GNU md5sum, scenario by scenario.
+"""md5b64sum against GNU md5sum, scenario by scenario; or, with --algorithm, md5b64sum -a
+sha1 against sha1sum and -a sha256 against sha256sum, the same way.
 
 Each scenario (a command line, the lists it reads, what standard input holds or whether it
 is closed, whether standard output is closed) runs as `md5sum ARGS`, as `md5b64sum --hex
@@ -10,6 +11,7 @@ and the exit status must be equal, but for the differences listed in DELIBERATE.
 
 A table of written scenarios runs first, then random ones from a seed:
   sum_vs_md5sum.py --program build/test/md5b64sum [--seed N] [--count N]
+  sum_vs_md5sum.py --program build/test/md5b64sum --algorithm sha256 --oracle /usr/bin/sha256sum
 """
 
 import argparse
@@ -52,8 +54,8 @@ STDIN_TEXT = b"standard input\n"
 # difference away; it returns the line unchanged when the two differ otherwise.
 def _list_not_read(want, have):
     # Only where md5sum said "read error" of the same name, and we gave the reason.
-    w = re.match(rb"^(md5sum: .*): read error$", want)
-    h = re.match(rb"^(md5sum: .*): (Is a directory|Bad file descriptor)$", have)
+    w = re.match(rb"^(%s: .*): read error$" % ALGORITHM.oracle, want)
+    h = re.match(rb"^(%s: .*): (Is a directory|Bad file descriptor)$" % ALGORITHM.oracle, have)
     return want if w and h and w.group(1) == h.group(1) else have
 
 
@@ -72,8 +74,22 @@ DELIBERATE = [
 ENVIRONMENT = dict(os.environ, LC_ALL="C")
 
 
+class Algorithm:
+    """The algorithm under test: its hashlib name, the word of its tagged lines, and the
+    oracle's name as it writes it in messages."""
+
+    def __init__(self, name, oracle):
+        self.name = name
+        self.tag = name.upper().encode()
+        self.oracle = oracle
+        self.hex_digits = 2 * hashlib.new(name).digest_size
+
+
+ALGORITHM = Algorithm("md5", b"md5sum")
+
+
 def md5(data):
-    return hashlib.md5(data).digest()
+    return hashlib.new(ALGORITHM.name, data).digest()
 
 
 class Forms:
@@ -111,6 +127,8 @@ def untagged(name, sep=b"  ", good=True, lead=b"", esc=None, end=b"\n"):
 
 
 def tagged(name, style=b"MD5 (%s) = %s", good=True, lead=b"", esc=None, end=b"\n"):
+    # The styles are written for MD5 and stand for the algorithm under test.
+    style = style.replace(b"MD5", ALGORITHM.tag).replace(b"md5", ALGORITHM.tag.lower())
     if esc is None:
         esc = b"\n" in name or b"\r" in name
     shown = escape(name) if esc else name
@@ -182,11 +200,10 @@ def run(command, scenario, forms, workdir):
     return result.returncode, result.stdout, result.stderr
 
 
-HEX_LINE = re.compile(rb"^(\\?)([0-9a-f]{32})( [ *].*)$", re.S)
-HEX_TAG = re.compile(rb"^(\\?MD5 \(.*\) = )([0-9a-f]{32})$", re.S)
-
-
 def hex_output_to_base64(out, zero):
+    digits = b"{%d}" % ALGORITHM.hex_digits
+    HEX_LINE = re.compile(rb"^(\\?)([0-9a-f]" + digits + rb")( [ *].*)$", re.S)
+    HEX_TAG = re.compile(rb"^(\\?" + ALGORITHM.tag + rb" \(.*\) = )([0-9a-f]" + digits + rb")$", re.S)
     end = b"\0" if zero else b"\n"
     records = out.split(end)
     converted = []
@@ -206,7 +223,7 @@ def normalise(want_err, have_err):
     """md5b64sum's standard error with md5sum's name and the deliberate differences taken
     away, line by line against md5sum's."""
     want_lines = want_err.split(b"\n")
-    have_lines = have_err.replace(b"md5b64sum", b"md5sum").split(b"\n")
+    have_lines = have_err.replace(b"md5b64sum", ALGORITHM.oracle).split(b"\n")
     for index, have in enumerate(have_lines):
         want = want_lines[index] if index < len(want_lines) else b""
         for _reason, rewrite in DELIBERATE:
@@ -220,6 +237,8 @@ def compare(scenario, md5sum, program, workdir):
     expected = run([md5sum], scenario, Forms(False), workdir)
     problems = []
     jobs = ["-j" + scenario.jobs] if scenario.jobs else []
+    if ALGORITHM.name != "md5":
+        jobs = [b"-a", ALGORITHM.name.encode()] + jobs
     zero = any(a in (b"-z", b"--zero") or (a.startswith(b"-") and not a.startswith(b"--") and b"z" in a)
                for a in scenario.args if a != b"--")
     runs = [
@@ -419,16 +438,23 @@ def make_workdir(root):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="the md5b64sum to test")
-    parser.add_argument("--md5sum", default=shutil.which("md5sum") or "/usr/bin/md5sum")
+    parser.add_argument("--algorithm", default="md5", choices=["md5", "sha1", "sha256"])
+    parser.add_argument("--oracle", "--md5sum", help="the coreutils program of the algorithm")
     parser.add_argument("--seed", type=int, default=20)
     parser.add_argument("--count", type=int, default=1000, help="random scenarios after the written ones")
     parser.add_argument("--show", type=int, default=10, help="differences shown at most")
     options = parser.parse_args()
+    global ALGORITHM
+    oracle = options.algorithm + "sum"
+    if options.oracle is None:
+        options.oracle = shutil.which(oracle) or "/usr/bin/" + oracle
+    # It names itself by its argv[0], which run() gives it as its file's name.
+    ALGORITHM = Algorithm(options.algorithm, os.fsencode(os.path.basename(options.oracle)))
 
-    version = subprocess.run([options.md5sum, "--version"], capture_output=True).stdout.split(b"\n")[0]
+    version = subprocess.run([options.oracle, "--version"], capture_output=True).stdout.split(b"\n")[0]
     print("oracle: %s" % version.decode(errors="replace"))
     program = os.fsencode(os.path.abspath(options.program))
-    md5sum = os.fsencode(options.md5sum)
+    md5sum = os.fsencode(options.oracle)
     failures = 0
     total = 0
     with tempfile.TemporaryDirectory(prefix="sum-vs-md5sum-") as workdir:
