@@ -191,8 +191,14 @@ def printed(options, paths, cwd):
     return got
 
 
-help_text = subprocess.run([program, "--help"], capture_output=True, text=True).stdout
-has_algorithm = "--algorithm" in help_text
+def knows(algorithm):
+    """Whether md5b64sum takes -a ALGORITHM (it reads empty standard input here)."""
+    return subprocess.run([program, "-a", algorithm, "-"], input=b"", capture_output=True,
+                          timeout=RUN_SECONDS).returncode == 0
+
+
+has_algorithm = knows("md5")
+known = {a: has_algorithm and knows(a) for a in ALGORITHMS}
 
 # One row per value: algorithm, what, file, how the expected value was had, expected,
 # the Python model's, md5b64sum's.
@@ -224,7 +230,7 @@ for algorithm in ALGORITHMS:
     how_whole = "CLI sent" if by_cli else "Python model"
 
     def run(options, paths):
-        return printed(["-a", algorithm] + options, paths, files_dir) if has_algorithm else {}
+        return printed(["-a", algorithm] + options, paths, files_dir) if known[algorithm] else {}
 
     whole = {n: sent_whole.get((algorithm, n)) if by_cli else model[f][algorithm]
              for f, n in zip(files, names)}
@@ -257,6 +263,12 @@ for algorithm in ALGORITHMS:
                 python = models.composite(algorithm, [model[p][algorithm] for p in parts[label, name]])
                 compare(algorithm, "composite of %s" % label, name, "derived from CLI parts",
                         expected, python, mine.get(name))
+        else:
+            # S3 keeps CRC64NVME of the whole object only, however it was sent.
+            mine = run(["--etag"] + options, names)
+            for path, name in zip(files, names):
+                compare(algorithm, "upload at " + label, name, how_whole, whole[name], None,
+                        mine.get(name))
         if algorithm in models.CRCS:
             mine = run(["--etag", "--checksum-type=FULL_OBJECT"] + options, names)
             for path, name in zip(files, names):
@@ -311,8 +323,8 @@ def check_list(algorithm, title, lines, options):
             len(entries)), verdict))
 
 
-if has_algorithm:
-    for algorithm in ALGORITHMS:
+for algorithm in ALGORITHMS:
+    if known[algorithm]:
         values = [(r[2], r[4]) for r in rows if r[0] == algorithm and r[7] == "ok"
                   and (r[1] == "whole" or r[1].startswith("composite"))]
         tagged = [("%s (%s) = %s\n" % (algorithm, n, v), n) for n, v in values]
@@ -339,10 +351,11 @@ for algorithm in ALGORITHMS:
     agreed = sum(1 for r in mine if r[7] == "ok")
     print("%s: %d of %d values agree (%s)%s" % (
         algorithm, agreed, len(mine), ", ".join("%d %s" % (n, w) for w, n in ways.items()),
-        "" if has_algorithm else "; md5b64sum not compared"))
-if not has_algorithm:
-    print("SKIPPED: md5b64sum has no -a/--algorithm: the CLI's values were checked against "
-          "the Python models only, and -c was not run")
+        "" if known[algorithm] else "; md5b64sum not compared"))
+for algorithm in ALGORITHMS:
+    if not known[algorithm]:
+        print("SKIPPED: md5b64sum has no -a %s: its values were checked against the Python "
+              "models only, and -c was not run" % algorithm)
 if failures:
     print("\n%d faults:" % len(failures), file=sys.stderr)
     for f in failures:
