@@ -349,6 +349,9 @@ for algorithm in ALGORITHMS:
         ways.setdefault(r[3], 0)
         ways[r[3]] += 1
     agreed = sum(1 for r in mine if r[7] == "ok")
+    if not mine:
+        print("%s: nothing compared" % algorithm)
+        continue
     print("%s: %d of %d values agree (%s)%s" % (
         algorithm, agreed, len(mine), ", ".join("%d %s" % (n, w) for w, n in ways.items()),
         "" if known[algorithm] else "; md5b64sum not compared"))
