@@ -9,7 +9,7 @@ import json
 import sys
 
 # Peers in the order they are looked for; a row is named "<who>/<work>/<shape>/<size>".
-PEERS = ("OpenSSL", "OpenSSL-MD5()", "Crypto++")
+PEERS = ("OpenSSL", "OpenSSL-MD5()", "Crypto++", "ISA-L")
 # Rows of ours whose peer row has another name: both ways of decoding face one peer.
 PEER_ROW = {"Base64/DecodeText": "Base64/Decode", "Base64/DecodeToStream": "Base64/Decode"}
 # Every Base64 form, encoded and decoded in bulk, faces OpenSSL's one form.
@@ -22,6 +22,8 @@ PEER_ROW.update({f"Base64Decode/{form}": "Base64/Decode"
 # Each forced Base64 path faces OpenSSL's one form too.
 PEER_ROW.update({f"Base64Path{work}/{path}": f"Base64/{work}"
                  for work in ("Encode", "Decode") for path in ("Plain", "AVX2", "AVX512")})
+# ISA-L has no CRC-64/NVME: its reflected CRC-64/ECMA does the same work.
+PEER_ROW["CRC64NVME/OneText"] = "CRC64ECMA/OneText"
 # Rows of sixteen messages at once, "md5b64/<work>/<path>/<size of each>": each path faces the
 # same messages one after the other through the plain path, the single-stream compression.
 LANE_WORKS = ("MD5Many16", "MD5Lanes16")

@@ -88,6 +88,10 @@ def main():
     # Single streams against the peers.
     table.ratio("MD5 ≥ 1.0x OpenSSL on 1 MiB", speed_ratio(rows, *peer("MD5/OneText", mib)), 1.0)
     table.ratio("MD4 ≥ 1.0x OpenSSL on 1 MiB", speed_ratio(rows, *peer("MD4/OneText", mib)), 1.0)
+    table.ratio("SHA-1 ≥ 1.0x OpenSSL `SHA1` on 1 MiB",
+                speed_ratio(rows, *peer("SHA1/OneCall", mib)), 1.0)
+    table.ratio("SHA-256 ≥ 1.0x OpenSSL `SHA256` on 1 MiB",
+                speed_ratio(rows, *peer("SHA256/OneCall", mib)), 1.0)
     table.ratio("MD2 ≥ 1.0x Crypto++ on 1 MiB",
                 speed_ratio(rows, *peer("MD2/OneText", mib, "Crypto++")), 1.0)
     table.ratio("`EncodeText` ≥ 1.5x `EVP_EncodeBlock` on 1 MiB",
@@ -123,6 +127,15 @@ def main():
                 [(form, f"md5b64/Base64Encode/{form}/{mib}",
                   f"md5b64/Base64Encode/Standard/{mib}") for form in ("Mime", "Lines64")],
                 0.0, rows)
+
+    # The CRCs on the path the machine takes; ISA-L's reflected CRC-64s stand in for CRC-64/NVME.
+    table.ratio("CRC-32 ≥ 1.0x ISA-L `crc32_gzip_refl` on 1 MiB",
+                speed_ratio(rows, *peer("CRC32/OneText", mib, "ISA-L")), 1.0)
+    table.ratio("CRC-32C ≥ 1.0x ISA-L `crc32_iscsi` on 1 MiB",
+                speed_ratio(rows, *peer("CRC32C/OneText", mib, "ISA-L")), 1.0)
+    table.worst("CRC-64/NVME ≥ 1.0x ISA-L's reflected CRC-64s on 1 MiB",
+                [(name, *peer("CRC64NVME/OneText", mib, "ISA-L", f"{name}/OneText"))
+                 for name in ("CRC64ECMA", "CRC64ISO")], 1.0, rows)
 
     # Vector paths.
     for path, name, least in (("AVX512", "AVX-512", 7.0), ("AVX2", "AVX2", 4.5)):

@@ -3,6 +3,7 @@
 // A new algorithm is one row in the table.
 #include "coders/DigestFunction.h"
 
+#include "coders/Crc.h"
 #include "coders/Digest.h"
 #include "coders/IdErrors.h"
 #include "coders/Sha.h"
@@ -34,6 +35,9 @@ void TDigestFunction::Final(std::span<std::uint8_t> Out) {
 namespace {
 
 template <class TDigest> class TDigestAdapter final : public TDigestFunction {
+  // The bytes Finish gives: 16 for the MD digests, the CRC's width for a CRC.
+  using TBytes = decltype(std::declval<const TDigest&>().Finish());
+
 public:
   explicit TDigestAdapter(std::string_view Name) noexcept : FName(Name) {}
 
@@ -54,7 +58,6 @@ protected:
   }
 
 private:
-  using TBytes = decltype(std::declval<const TDigest&>().Finish());
   std::string_view FName;
   TDigest FDigest;
 };
@@ -72,12 +75,15 @@ template <class TDigest> TDigestFunction* CreateAdapter(std::string_view Name) {
   return new (std::nothrow) TDigestAdapter<TDigest>(Name);
 }
 
-constexpr std::array<TDigestEntry, 5> Digests{{
+constexpr std::array<TDigestEntry, 8> Digests{{
     {"MD5", CreateAdapter<TMD5Digest>, true},
     {"MD4", CreateAdapter<TMD4Digest>, true},
     {"MD2", CreateAdapter<TMD2Digest>, true},
     {"SHA1", CreateAdapter<TSHA1Digest>, false, "SHA-1"},
     {"SHA256", CreateAdapter<TSHA256Digest>, false, "SHA-256"},
+    {"CRC32", CreateAdapter<TCRC32Digest>},
+    {"CRC32C", CreateAdapter<TCRC32CDigest>},
+    {"CRC64NVME", CreateAdapter<TCRC64NVMEDigest>},
 }};
 
 constexpr std::array<std::string_view, Digests.size()> Names = [] {

@@ -24,7 +24,8 @@ class MD5B64_API TDigestFunction {
 public:
   virtual ~TDigestFunction();
 
-  /// The algorithm's name as CreateDigest lists it: "MD5", "MD4", "MD2", "SHA1", "SHA256".
+  /// The algorithm's name as CreateDigest lists it: "MD5", "MD4", "MD2", "SHA1", "SHA256",
+  /// "CRC32", ...
   virtual std::string_view Name() const noexcept = 0;
   /// The number of bytes Final gives.
   virtual std::size_t DigestSize() const noexcept = 0;
@@ -57,7 +58,8 @@ protected:
 
 /// A new digest of the algorithm Name, in any case: "MD5", "MD4", "MD2", or the registered
 /// media types "x-rsa-md5", "x-rsa-md4", "x-rsa-md2"; "SHA1" or "SHA-1", "SHA256" or
-/// "SHA-256". Raises EIdException for any other name.
+/// "SHA-256"; "CRC32", "CRC32C", "CRC64NVME" (Final gives the CRC's big-endian bytes).
+/// Raises EIdException for any other name.
 MD5B64_API std::unique_ptr<TDigestFunction> CreateDigest(std::string_view Name);
 
 /// The same, with no object (nullptr) for a name that is no digest's; raises nothing (running

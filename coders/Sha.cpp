@@ -14,11 +14,11 @@ using internal::TShaAlgorithm;
 template <TShaAlgorithm Algorithm> struct TShaOf;
 template <> struct TShaOf<TShaAlgorithm::SHA1> {
   static constexpr const internal::TSha1Chain& Initial = internal::Sha1InitialChain;
-  static constexpr auto* Blocks = internal::Sha1BlocksPortable;
+  static constexpr auto* Blocks = internal::Sha1Blocks;
 };
 template <> struct TShaOf<TShaAlgorithm::SHA256> {
   static constexpr const internal::TSha256Chain& Initial = internal::Sha256InitialChain;
-  static constexpr auto* Blocks = internal::Sha256BlocksPortable;
+  static constexpr auto* Blocks = internal::Sha256Blocks;
 };
 
 template <TShaAlgorithm Algorithm>

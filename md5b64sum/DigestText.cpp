@@ -25,8 +25,9 @@ constexpr std::size_t Base64Size(std::size_t Bytes, bool Padded) noexcept {
 bool Decode(std::string_view Text, std::size_t Size, TSumBytes& Bytes, bool Base64) noexcept {
   const std::span<std::uint8_t> Into = Bytes.Resize(Size);
   const auto Fits = [&](const TCodingResult& Result) { return Result.Ok() && Result.Size == Size; };
-  if (Text.size() == HexSize(Size))
-    return Fits(TryHexDecodeInto(Text, Into));
+  // Padded Base64 of a CRC-32 is as long as its hex, but ends in "=".
+  if (Text.size() == HexSize(Size) && Fits(TryHexDecodeInto(Text, Into)))
+    return true;
   if (!Base64)
     return false;
   const bool Padded = Text.size() == Base64Size(Size, true);

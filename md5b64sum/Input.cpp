@@ -2,6 +2,7 @@
 #include "md5b64sum/Input.h"
 
 #include "md5b64sum/Composite.h"
+#include "md5b64sum/CrcPieces.h"
 #include "md5b64sum/ReadAhead.h"
 
 #include <algorithm>
@@ -346,6 +347,54 @@ int TSumReader::DigestOther(TOsInputFile& File, TSumAlgorithm Algorithm, TSumDig
   return 0;
 }
 
+int TSumReader::SearchCrcBlocks(TOsInputFile& File, TSumAlgorithm Algorithm,
+                                const TListedDigest& Listed,
+                                std::span<const std::uint64_t> PartSizes, TSumDigest& Digest,
+                                std::uint64_t& PartSize) {
+  std::vector<std::uint64_t> Blocks;
+  std::uint64_t Fill = 0;
+  std::uint64_t Total = 0;
+  const int Error = ReadPieces(File, [&](std::span<const std::uint8_t> Piece) {
+    Total += Piece.size();
+    while (!Piece.empty()) {
+      if (Blocks.empty() || Fill == MiB) {
+        Blocks.push_back(CrcOf(Algorithm, {}));
+        Fill = 0;
+      }
+      const auto Take = static_cast<std::size_t>(std::min<std::uint64_t>(Piece.size(), MiB - Fill));
+      Blocks.back() =
+          CrcCombine(Algorithm, Blocks.back(), CrcOf(Algorithm, Piece.first(Take)), Take);
+      Fill += Take;
+      Piece = Piece.subspan(Take);
+    }
+  });
+  OsCloseInputFile(File);
+  if (Error != 0)
+    return Error;
+  Digest = NoMatch(Listed);
+  const std::unique_ptr<TDigestFunction> Outer = CreateSumDigest(Algorithm);
+  for (const std::uint64_t Candidate : PartSizes) {
+    const std::uint64_t PerPart = Candidate / MiB;
+    std::uint64_t Count = 0;
+    for (std::size_t First = 0; First < Blocks.size(); First += PerPart, ++Count) {
+      const std::size_t End =
+          static_cast<std::size_t>(std::min<std::uint64_t>(Blocks.size(), First + PerPart));
+      std::uint64_t Part = Blocks[First];
+      for (std::size_t Block = First + 1; Block < End; ++Block)
+        Part = CrcCombine(Algorithm, Part, Blocks[Block],
+                          Block + 1 < Blocks.size() ? MiB : Total - Block * MiB);
+      Outer->Update(CrcBytes(Algorithm, Part).Span());
+    }
+    const TSumDigest Made{TSumBytes(Outer->Final()), Count};
+    if (Matches(Listed, Made)) {
+      Digest = Made;
+      PartSize = Candidate;
+      break;
+    }
+  }
+  return 0;
+}
+
 int TSumReader::SearchOther(TOsInputFile& File, TSumAlgorithm Algorithm,
                             const TListedDigest& Listed, TSumDigest& Digest,
                             std::uint64_t& PartSize) {
@@ -363,6 +412,11 @@ int TSumReader::SearchOther(TOsInputFile& File, TSumAlgorithm Algorithm,
     // A stream, taken as the AWS CLI uploads it.
     Sizes.push_back(PlanUpload(TETagRule{}, 0).PartSize);
   }
+  // A CRC's parts of whole MiB are made of the CRCs of the file's MiB blocks, each computed
+  // once and combined for every candidate.
+  if (IsCrc(Algorithm) && Regular && Listed.Parts > 1 &&
+      std::ranges::all_of(Sizes, [](std::uint64_t Candidate) { return Candidate % MiB == 0; }))
+    return SearchCrcBlocks(File, Algorithm, Listed, Sizes, Digest, PartSize);
   std::vector<TCompositeDigest> Candidates;
   Candidates.reserve(Sizes.size());
   for (const std::uint64_t Candidate : Sizes)

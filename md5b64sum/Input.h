@@ -95,6 +95,11 @@ private:
                   std::uint64_t& PartSize);
   int SearchOther(TOsInputFile& File, TSumAlgorithm Algorithm, const TListedDigest& Listed,
                   TSumDigest& Digest, std::uint64_t& PartSize);
+  /// SearchOther for a CRC whose candidate PartSizes are whole MiB, from the CRCs of the
+  /// file's MiB blocks.
+  int SearchCrcBlocks(TOsInputFile& File, TSumAlgorithm Algorithm, const TListedDigest& Listed,
+                      std::span<const std::uint64_t> PartSizes, TSumDigest& Digest,
+                      std::uint64_t& PartSize);
   /// Feeds each piece of File, to its end, to Take. Returns 0 or the error of a read.
   template <class TTake> int ReadPieces(TOsInputFile& File, TTake&& Take);
 

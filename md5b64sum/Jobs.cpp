@@ -246,12 +246,18 @@ void TSumJobs::LaneWorker() {
     std::optional<TSumReader> Other;
     const auto Open = [&](std::shared_ptr<TWork>& Work) {
       if (Work->Algorithm != TSumAlgorithm::MD5) {
-        if (!Other)
-          Other.emplace(FForm, FRule, std::nullopt, FMultipart);
+        // Taken off the queue and held by no lane: it completes here, whatever happens.
         TSumResult Result;
-        Result.Error = Other->Digest(*Work->Name, Work->Algorithm, Result.Digest, Result.Opened,
-                                     Result.PartSize);
-        Complete(*Work, Result);
+        std::exception_ptr Failed;
+        try {
+          if (!Other)
+            Other.emplace(FForm, FRule, std::nullopt, FMultipart);
+          Result.Error = Other->Digest(*Work->Name, Work->Algorithm, Result.Digest, Result.Opened,
+                                       Result.PartSize);
+        } catch (...) {
+          Failed = std::current_exception();
+        }
+        Complete(*Work, Result, std::move(Failed));
         return true;
       }
       TOsInputFile File;

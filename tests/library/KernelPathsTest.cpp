@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The one way to force a kernel path, for both families: every path this machine has can be
-// forced, one it lacks cannot, and forcing one family leaves the other's path alone.
+// The one way to force a kernel path, for every family: every path this machine has can be
+// forced, one it lacks cannot, and forcing one family leaves another's path alone.
 #include "KernelPathsTest.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ TEST_P(KernelPathsTest, ThePathsThisMachineHasCanBeForced) {
     EXPECT_EQ(internal::KernelPath(Family), Path);
     EXPECT_EQ(internal::KernelPath(Other()), OtherPath);
   }
-  for (TKernelPath Path : {TKernelPath::Avx2, TKernelPath::Avx512}) {
+  for (TKernelPath Path : internal::AllKernelPaths) {
     if (internal::HasKernelPath(Family, Path))
       continue;
     const TKernelPath Before = internal::KernelPath(Family);
@@ -47,10 +47,19 @@ TEST_P(KernelPathsTest, ThePathsThisMachineHasCanBeForced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, KernelPathsTest,
-                         ::testing::Values(TKernelFamily::Base64, TKernelFamily::Md5Lanes),
+                         ::testing::Values(TKernelFamily::Base64, TKernelFamily::Md5Lanes,
+                                           TKernelFamily::Crc, TKernelFamily::Sha),
                          [](const ::testing::TestParamInfo<TKernelFamily>& Info) {
-                           return std::string(Info.param == TKernelFamily::Base64 ? "Base64"
-                                                                                  : "Md5Lanes");
+                           switch (Info.param) {
+                           case TKernelFamily::Base64:
+                             return std::string("Base64");
+                           case TKernelFamily::Md5Lanes:
+                             return std::string("Md5Lanes");
+                           case TKernelFamily::Crc:
+                             return std::string("Crc");
+                           default:
+                             return std::string("Sha");
+                           }
                          });
 
 } // namespace

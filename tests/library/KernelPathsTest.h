@@ -26,6 +26,12 @@ inline std::string KernelPathName(internal::TKernelPath Path) {
     return "AVX-512";
   case internal::TKernelPath::Avx2:
     return "AVX2";
+  case internal::TKernelPath::Pclmul:
+    return "PCLMULQDQ";
+  case internal::TKernelPath::Vpclmul:
+    return "VPCLMULQDQ";
+  case internal::TKernelPath::ShaExtensions:
+    return "SHA extensions";
   default:
     return "plain";
   }

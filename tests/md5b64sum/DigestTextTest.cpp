@@ -89,5 +89,61 @@ TEST(SumDigestTest, ETagsAreReadAndComparedWithTheirCountOfParts) {
   EXPECT_FALSE(ReadListedDigest(AbcBase64, true));
 }
 
+// Each algorithm's digest of "abc" (Python: zlib.crc32, hashlib, a bit-at-a-time CRC-32C and
+// CRC-64/NVME; base64.b64encode and urlsafe_b64encode) is read in hex and in every Base64
+// form, with "-N" where the algorithm has a composite; a text of another length, or a count
+// where there is no composite, is no digest of it. A composite is written as the plain
+// digest with its count.
+TEST(SumDigestTest, EachAlgorithmReadsItsOwnLengthOnly) {
+  const struct {
+    TSumAlgorithm Algorithm;
+    std::string Hex, Base64, UrlUnpadded;
+  } Cases[] = {
+      {TSumAlgorithm::CRC32, "352441c2", "NSRBwg==", "NSRBwg"},
+      {TSumAlgorithm::CRC32C, "364b3fb7", "Nks/tw==", "Nks_tw"},
+      {TSumAlgorithm::CRC64NVME, "05e5cabb3fc1faeb", "BeXKuz/B+us=", "BeXKuz_B-us"},
+      {TSumAlgorithm::SHA1, "a9993e364706816aba3e25717850c26c9cd0d89d",
+       "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=", "qZk-NkcGgWq6PiVxeFDCbJzQ2J0"},
+      {TSumAlgorithm::SHA256, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad",
+       "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=",
+       "ungWv48Bz-pBQUDeXa4iI7ADYaOWF3qctBD_YfIAFa0"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Hex);
+    const bool Composite = Case.Algorithm != TSumAlgorithm::CRC64NVME;
+    for (const std::string& Good : {Case.Hex, Case.Base64, Case.UrlUnpadded}) {
+      const std::optional<TListedDigest> Plain = ReadListedDigest(Good, false, Case.Algorithm);
+      ASSERT_TRUE(Plain) << Good;
+      EXPECT_EQ(HexOf(Plain->Bytes), Case.Hex);
+      EXPECT_EQ(Plain->Parts, 0u);
+      const std::optional<TListedDigest> Parts =
+          ReadListedDigest(Good + "-12", true, Case.Algorithm);
+      EXPECT_EQ(Parts.has_value(), Composite) << Good;
+      if (Parts) {
+        EXPECT_EQ(HexOf(Parts->Bytes), Case.Hex);
+        EXPECT_EQ(Parts->Parts, 12u);
+      }
+    }
+    EXPECT_EQ(DigestText(TSumDigest{ReadListedDigest(Case.Hex, false, Case.Algorithm)->Bytes, 0},
+                         TSumForm::Base64),
+              Case.Base64);
+    EXPECT_EQ(DigestText(TSumDigest{ReadListedDigest(Case.Hex, false, Case.Algorithm)->Bytes, 3},
+                         TSumForm::Base64),
+              Case.Base64 + "-3");
+    EXPECT_EQ(DigestText(TSumDigest{ReadListedDigest(Case.Hex, false, Case.Algorithm)->Bytes, 3},
+                         TSumForm::Hex),
+              Case.Hex + "-3");
+    for (const std::string& Bad :
+         {Case.Hex.substr(1), Case.Hex + "0", Case.Base64 + "=", Case.Base64.substr(1),
+          "\"" + Case.Hex + "\"", Case.Hex + "-0", Case.Hex + "-", Case.Base64 + "-x",
+          std::string(AbcHex), std::string(AbcBase64)}) {
+      EXPECT_FALSE(ReadListedDigest(Bad, false, Case.Algorithm)) << Bad;
+    }
+  }
+  // And an MD5 is none of theirs.
+  for (const char* Other : {"352441c2", "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=", "BeXKuz/B+us="})
+    EXPECT_FALSE(ReadListedDigest(Other, false)) << Other;
+}
+
 } // namespace
 } // namespace md5b64

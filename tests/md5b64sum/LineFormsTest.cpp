@@ -100,5 +100,35 @@ TEST(LineFormsTest, TaggedLinesBeginWithTheTag) {
     EXPECT_FALSE(BeginsTaggedLine(Other)) << Other;
 }
 
+// Each algorithm's tag, as sha256sum --tag writes it, tells the algorithm of its line; a
+// prefix of another tag (CRC32 of CRC32C) is not taken for it.
+TEST(LineFormsTest, TagsNameTheirAlgorithm) {
+  const struct {
+    const char* Line;
+    TSumAlgorithm Algorithm;
+  } Cases[] = {
+      {"MD5 (a) = x", TSumAlgorithm::MD5},
+      {"ETag(a) = x", TSumAlgorithm::MD5},
+      {"CRC32 (a) = x", TSumAlgorithm::CRC32},
+      {"CRC32(a) = x", TSumAlgorithm::CRC32},
+      {"CRC32C (a) = x", TSumAlgorithm::CRC32C},
+      {"CRC32C(a) = x", TSumAlgorithm::CRC32C},
+      {"CRC64NVME (a) = x", TSumAlgorithm::CRC64NVME},
+      {"SHA1 (a) = x", TSumAlgorithm::SHA1},
+      {"SHA256 (a) = x", TSumAlgorithm::SHA256},
+      {"SHA256(a)", TSumAlgorithm::SHA256},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(TaggedLineAlgorithm(Case.Line), Case.Algorithm) << Case.Line;
+  for (const char* Other : {"CRC32CC (a) = x", "CRC3 (a)", "SHA2 (a)", "SHA-256 (a)", "sha256 (a)",
+                            "CRC64 (a)", "SHA256  (a)", "SHA224 (a)", "CRC32c (a)"})
+    EXPECT_FALSE(TaggedLineAlgorithm(Other)) << Other;
+  TLineForm Tagged{true, false, true};
+  Tagged.Algorithm = TSumAlgorithm::CRC64NVME;
+  EXPECT_EQ(FormatSumLine("BeXKuz/B+us=", "f", Tagged), "CRC64NVME (f) = BeXKuz/B+us=");
+  Tagged.Algorithm = TSumAlgorithm::SHA256;
+  EXPECT_EQ(FormatSumLine("x-2", "line\nfeed", Tagged), "\\SHA256 (line\\nfeed) = x-2");
+}
+
 } // namespace
 } // namespace md5b64

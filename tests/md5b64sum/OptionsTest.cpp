@@ -123,6 +123,45 @@ TEST(SumOptionsTest, ReadsTheETagRuleAndItsFigures) {
   }
 }
 
+// -a takes its name in any case, as -j its value; --checksum-type=COMPOSITE asks for parts
+// (the AWS CLI's rule unless another is given), FULL_OBJECT does not need them.
+TEST(SumOptionsTest, ReadsTheAlgorithmAndTheChecksumType) {
+  const struct {
+    std::vector<std::string> Args;
+    TSumAlgorithm Algorithm;
+    std::optional<TChecksumType> Type;
+    bool ETag;
+  } Cases[] = {
+      {{"f"}, TSumAlgorithm::MD5, std::nullopt, false},
+      {{"-a", "sha256", "f"}, TSumAlgorithm::SHA256, std::nullopt, false},
+      {{"-asha1", "f"}, TSumAlgorithm::SHA1, std::nullopt, false},
+      {{"-ba", "Crc32", "f"}, TSumAlgorithm::CRC32, std::nullopt, false},
+      {{"--algorithm=CRC64NVME", "f"}, TSumAlgorithm::CRC64NVME, std::nullopt, false},
+      {{"--al", "crc32C", "--etag", "f"}, TSumAlgorithm::CRC32C, std::nullopt, true},
+      {{"-a", "MD5", "f"}, TSumAlgorithm::MD5, std::nullopt, false},
+      {{"-a", "crc32", "--checksum-type=full_object", "f"},
+       TSumAlgorithm::CRC32,
+       TChecksumType::FullObject,
+       false},
+      {{"--checksum-type", "COMPOSITE", "-a", "sha1", "f"},
+       TSumAlgorithm::SHA1,
+       TChecksumType::Composite,
+       true},
+      {{"-a", "crc64nvme", "--checksum-ty=FULL_OBJECT", "--etag=rclone", "f"},
+       TSumAlgorithm::CRC64NVME,
+       TChecksumType::FullObject,
+       true},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(testing::PrintToString(Case.Args));
+    const TSumOptions Options = ParseSumOptions(Case.Args);
+    EXPECT_EQ(Options.Algorithm, Case.Algorithm);
+    EXPECT_EQ(Options.ChecksumType, Case.Type);
+    EXPECT_EQ(Options.ETag, Case.ETag);
+    EXPECT_EQ(Options.Files, std::vector<std::string>{"f"});
+  }
+}
+
 TEST(SumOptionsTest, RefusesBadCommandLinesWithMd5sumsWords) {
   const struct {
     std::vector<std::string> Args;
@@ -164,6 +203,23 @@ TEST(SumOptionsTest, RefusesBadCommandLinesWithMd5sumsWords) {
       {{"-cz"}, "the --zero option is not supported when verifying checksums"},
       {{"-c", "--tag"}, "the --tag option is meaningless when verifying checksums"},
       {{"-c", "-b"}, "the --binary and --text options are meaningless when verifying checksums"},
+      // The algorithms and checksum types, listed as getopt's users list valid arguments.
+      {{"-a", "md6"},
+       "invalid argument 'md6' for '--algorithm'\nValid arguments are:\n  - 'md5'\n  - 'crc32'\n"
+       "  - 'crc32c'\n  - 'crc64nvme'\n  - 'sha1'\n  - 'sha256'"},
+      {{"--algorithm=sha-256"},
+       "invalid argument 'sha-256' for '--algorithm'\nValid arguments are:\n  - 'md5'\n"
+       "  - 'crc32'\n  - 'crc32c'\n  - 'crc64nvme'\n  - 'sha1'\n  - 'sha256'"},
+      {{"-a"}, "option requires an argument -- 'a'"},
+      {{"-ca"}, "option requires an argument -- 'a'"},
+      {{"--checksum-type=PARTS"},
+       "invalid argument 'PARTS' for '--checksum-type'\nValid arguments are:\n  - 'COMPOSITE'\n"
+       "  - 'FULL_OBJECT'"},
+      {{"-a", "crc64nvme", "--checksum-type=COMPOSITE"},
+       "CRC64NVME has no COMPOSITE checksum type"},
+      {{"-a", "sha256", "--checksum-type=FULL_OBJECT"}, "SHA256 has no FULL_OBJECT checksum type"},
+      {{"--checksum-type=COMPOSITE"}, "MD5 has no COMPOSITE checksum type"},
+      {{"--c"}, "option '--c' is ambiguous; possibilities: '--check' '--checksum-type'"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Message);

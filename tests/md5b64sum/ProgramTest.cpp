@@ -605,9 +605,9 @@ TEST_F(SumProgramTest, BadOptionsGiveTheHintAndStatusOne) {
 TEST_F(SumProgramTest, HelpVersionAndTheEndOfOptions) {
   const TRunResult Help = Sum({"--help"});
   EXPECT_EQ(Help.StdOut.rfind("Usage: md5b64sum [OPTION]... [FILE]...\n", 0), 0u);
-  for (const char* Option :
-       {"--check", "--etag[=RULE]", "--part-size=SIZE", "--threshold=SIZE", "--hex", "--tag",
-        "--zero", "--quiet", "--status", "--strict", "--warn", "--ignore-missing"})
+  for (const char* Option : {"--algorithm=NAME", "--checksum-type=TYPE", "--check", "--etag[=RULE]",
+                             "--part-size=SIZE", "--threshold=SIZE", "--hex", "--tag", "--zero",
+                             "--quiet", "--status", "--strict", "--warn", "--ignore-missing"})
     EXPECT_NE(Help.StdOut.find(Option), std::string::npos) << Option;
   EXPECT_EQ(Help.ExitStatus, 0);
   const TRunResult Version = Sum({"--version"});

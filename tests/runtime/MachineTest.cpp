@@ -47,12 +47,16 @@ TEST(MachineTest, KernelPathsOfThisProcessor) {
   // each family has the portable path alone and takes it without asking the processor.
   using internal::TKernelFamily;
   using internal::TKernelPath;
-  for (TKernelFamily Family : {TKernelFamily::Base64, TKernelFamily::Md5Lanes}) {
+  for (TKernelFamily Family :
+       {TKernelFamily::Base64, TKernelFamily::Md5Lanes, TKernelFamily::Crc, TKernelFamily::Sha}) {
     SCOPED_TRACE(static_cast<int>(Family));
     EXPECT_TRUE(internal::HasKernelPath(Family, TKernelPath::Portable));
 #if !defined(__x86_64__) && !defined(__i386__)
     EXPECT_FALSE(internal::HasKernelPath(Family, TKernelPath::Avx2));
     EXPECT_FALSE(internal::HasKernelPath(Family, TKernelPath::Avx512));
+    EXPECT_FALSE(internal::HasKernelPath(Family, TKernelPath::Pclmul));
+    EXPECT_FALSE(internal::HasKernelPath(Family, TKernelPath::Vpclmul));
+    EXPECT_FALSE(internal::HasKernelPath(Family, TKernelPath::ShaExtensions));
     EXPECT_EQ(internal::KernelPath(Family), TKernelPath::Portable);
 #endif
   }
