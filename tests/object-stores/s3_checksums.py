@@ -31,7 +31,7 @@ CHUNKS = [("8MiB", 8 * MiB, []), ("5MiB", 5 * MiB, ["--part-size=5M"])]
 BUCKET = "md5b64-checksums"
 RUN_SECONDS = 300
 
-program, fauxqs_port, work = sys.argv[1], sys.argv[2], sys.argv[3]
+program, fauxqs_port, work = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
 files = [os.path.abspath(f) for f in sys.argv[4:]]
 files_dir = os.path.dirname(files[0])
 names = [os.path.basename(f) for f in files]
@@ -197,8 +197,11 @@ def knows(algorithm):
                           timeout=RUN_SECONDS).returncode == 0
 
 
+# Skipped only where the program has no -a at all; with it, every algorithm is required.
 has_algorithm = knows("md5")
 known = {a: has_algorithm and knows(a) for a in ALGORITHMS}
+failures += ["md5b64sum takes -a but not -a %s" % a for a in ALGORITHMS
+             if has_algorithm and not known[a]]
 
 # One row per value: algorithm, what, file, how the expected value was had, expected,
 # the Python model's, md5b64sum's.
@@ -355,10 +358,9 @@ for algorithm in ALGORITHMS:
     print("%s: %d of %d values agree (%s)%s" % (
         algorithm, agreed, len(mine), ", ".join("%d %s" % (n, w) for w, n in ways.items()),
         "" if known[algorithm] else "; md5b64sum not compared"))
-for algorithm in ALGORITHMS:
-    if not known[algorithm]:
-        print("SKIPPED: md5b64sum has no -a %s: its values were checked against the Python "
-              "models only, and -c was not run" % algorithm)
+if not has_algorithm:
+    print("SKIPPED: md5b64sum has no -a: the CLI's values were checked against the Python "
+          "models only, and -c was not run")
 if failures:
     print("\n%d faults:" % len(failures), file=sys.stderr)
     for f in failures:
