@@ -24,6 +24,9 @@ PEER_ROW.update({f"Base64Path{work}/{path}": f"Base64/{work}"
                  for work in ("Encode", "Decode") for path in ("Plain", "AVX2", "AVX512")})
 # ISA-L has no CRC-64/NVME: its reflected CRC-64/ECMA does the same work.
 PEER_ROW["CRC64NVME/OneText"] = "CRC64ECMA/OneText"
+# Each forced SHA path faces OpenSSL's one-call digest.
+PEER_ROW.update({f"SHA{bits}Path/{path}": f"SHA{bits}/OneCall"
+                 for bits in ("1", "256") for path in ("Plain", "ShaExtensions")})
 # Rows of sixteen messages at once, "md5b64/<work>/<path>/<size of each>": each path faces the
 # same messages one after the other through the plain path, the single-stream compression.
 LANE_WORKS = ("MD5Many16", "MD5Lanes16")

@@ -6,9 +6,12 @@
 #include "md5b64sum/ReadAhead.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 namespace md5b64 {
 
@@ -306,8 +309,101 @@ template <class TTake> int TSumReader::ReadPieces(TOsInputFile& File, TTake&& Ta
   }
 }
 
+int TSumReader::CrcOnThreads(TOsInputFile& File, TSumAlgorithm Algorithm, std::uint64_t Size,
+                             std::uint64_t& Crc, bool& Changed) {
+  // Pieces of whole MiB, one a thread, each read where it lies: one pass over the file.
+  const std::uint64_t Count = std::min<std::uint64_t>(FPieceThreads, SumMostPieceThreads);
+  const std::uint64_t PieceSize = (Size / Count + MiB - 1) / MiB * MiB;
+  const std::size_t Pieces = static_cast<std::size_t>((Size + PieceSize - 1) / PieceSize);
+  std::vector<std::uint64_t> Crcs(Pieces, 0);
+  std::vector<int> Errors(Pieces, 0);
+  std::vector<char> Short(Pieces, 0);
+  const auto Digest = [&](std::size_t Piece) noexcept {
+    const std::uint64_t Begin = Piece * PieceSize;
+    const std::uint64_t End = std::min(Size, Begin + PieceSize);
+    std::unique_ptr<char[]> Buffer(new (std::nothrow) char[ReadSize]);
+    if (!Buffer) {
+      Errors[Piece] = ENOMEM;
+      return;
+    }
+    std::uint64_t Value = CrcOf(Algorithm, {});
+    for (std::uint64_t At = Begin; At < End;) {
+      std::size_t Got = 0;
+      const auto Want = static_cast<std::size_t>(std::min<std::uint64_t>(ReadSize, End - At));
+      if (const int Error = OsReadInputFileAt(File, At, Buffer.get(), Want, Got); Error != 0) {
+        Errors[Piece] = Error;
+        return;
+      }
+      if (Got == 0) {
+        Short[Piece] = 1;
+        return;
+      }
+      const std::span<const std::uint8_t> Bytes(reinterpret_cast<const std::uint8_t*>(Buffer.get()),
+                                                Got);
+      Value = CrcCombine(Algorithm, Value, CrcOf(Algorithm, Bytes), Got);
+      At += Got;
+    }
+    Crcs[Piece] = Value;
+  };
+  std::vector<std::thread> Threads;
+  Threads.reserve(Pieces);
+  std::size_t Started = 1;
+  try {
+    for (; Started < Pieces; ++Started)
+      Threads.emplace_back(Digest, Started);
+  } catch (const std::system_error&) {
+    // No thread more: the pieces left are digested here.
+  }
+  Digest(0);
+  for (std::size_t Piece = Started; Piece < Pieces; ++Piece)
+    Digest(Piece);
+  for (std::thread& Thread : Threads)
+    Thread.join();
+  Crc = CrcOf(Algorithm, {});
+  for (std::size_t Piece = 0; Piece < Pieces; ++Piece) {
+    if (Errors[Piece] != 0)
+      return Errors[Piece];
+    Changed = Changed || Short[Piece] != 0;
+    const std::uint64_t Length = std::min(Size, (Piece + 1) * PieceSize) - Piece * PieceSize;
+    Crc = CrcCombine(Algorithm, Crc, Crcs[Piece], Length);
+  }
+  // A file that grew meanwhile has a byte past Size now.
+  char Probe = 0;
+  std::size_t Beyond = 0;
+  if (const int Error = OsReadInputFileAt(File, Size, &Probe, 1, Beyond); Error != 0)
+    return Error;
+  Changed = Changed || Beyond != 0;
+  return 0;
+}
+
 int TSumReader::DigestOther(TOsInputFile& File, TSumAlgorithm Algorithm, TSumDigest& Digest,
                             std::uint64_t& PartSize) {
+  // A large file's CRC on several threads, when no parts are asked for or none are made.
+  if (IsCrc(Algorithm) && FPieceThreads > 1 && File.FOwned) {
+    bool Regular = false;
+    std::uint64_t Size = 0;
+    const bool Parts =
+        FMultipart.Given &&
+        FMultipart.Type.value_or(DefaultChecksumType(Algorithm)) == TChecksumType::Composite;
+    if (OsInputFileSize(File, Regular, Size) == 0 && Regular && Size >= SumLeastPieceSplit &&
+        (!Parts || PlanUpload(FRule, Size).Parts == 0)) {
+      std::uint64_t Crc = 0;
+      bool Changed = false;
+      int Error = CrcOnThreads(File, Algorithm, Size, Crc, Changed);
+      if (Error == 0 && !Changed) {
+        OsCloseInputFile(File);
+        Digest = TSumDigest{CrcBytes(Algorithm, Crc), 0};
+        return 0;
+      }
+      // A file whose size changed under the reading is read again as one stream.
+      if (Error == 0)
+        Error = OsRewindInputFile(File);
+      if (Error != 0) {
+        OsCloseInputFile(File);
+        return Error;
+      }
+    }
+  }
   const std::unique_ptr<TDigestFunction> Whole = CreateSumDigest(Algorithm);
   const bool Composite =
       FMultipart.Given &&

@@ -44,6 +44,11 @@ inline TETagRule PlainParts(std::uint64_t PartSize) noexcept {
 /// The most part sizes one search for a multipart ETag tries (see CandidatePartSizes).
 inline constexpr std::size_t SumMostCandidates = 4 * SumLaneCount;
 
+/// A CRC of one file is computed in pieces on up to this many threads, once the file has
+/// SumLeastPieceSplit bytes: below, the threads cost more than they save.
+inline constexpr std::size_t SumMostPieceThreads = 64;
+inline constexpr std::uint64_t SumLeastPieceSplit = 32 * MiB;
+
 /// How the checksums other than MD5 are made: with Given (an ETag option), of the parts the
 /// reader's rule makes, as a checksum of Type (unset: the algorithm's default); without it,
 /// of the whole file.
@@ -75,6 +80,9 @@ public:
   int Digest(const std::string& Name, TSumAlgorithm Algorithm, TSumDigest& Digest, bool& Opened,
              std::uint64_t& PartSize);
 
+  /// The threads a large file's CRC may be computed on (1, the default: this one only).
+  void SetPieceThreads(std::size_t Threads) noexcept { FPieceThreads = Threads == 0 ? 1 : Threads; }
+
   /// Checks Name against Listed, an ETag of Listed.Parts parts (one or more) whose part size
   /// is not known: the part sizes uploaders use that give that count for the file's size
   /// are all digested in one pass, side by side in lanes. Digest becomes Listed's digest
@@ -95,6 +103,11 @@ private:
                   std::uint64_t& PartSize);
   int SearchOther(TOsInputFile& File, TSumAlgorithm Algorithm, const TListedDigest& Listed,
                   TSumDigest& Digest, std::uint64_t& PartSize);
+  /// The CRC of the regular File of Size bytes, its pieces read and digested on FPieceThreads
+  /// threads and combined. Returns 0 or the error of a read; Changed when the file turned
+  /// out not to hold Size bytes, Crc then not set.
+  int CrcOnThreads(TOsInputFile& File, TSumAlgorithm Algorithm, std::uint64_t Size,
+                   std::uint64_t& Crc, bool& Changed);
   /// SearchOther for a CRC whose candidate PartSizes are whole MiB, from the CRCs of the
   /// file's MiB blocks.
   int SearchCrcBlocks(TOsInputFile& File, TSumAlgorithm Algorithm, const TListedDigest& Listed,
@@ -118,6 +131,7 @@ private:
   TETagRule FRule;
   std::optional<std::uint64_t> FReadAheadAfter;
   TSumMultipart FMultipart;
+  std::size_t FPieceThreads = 1;
   std::vector<char> FBuffer;
   // The read-ahead ring, made on its first use.
   std::unique_ptr<char[]> FRing;

@@ -68,6 +68,8 @@ public:
   /// The same for a composite checksum of Algorithm (TSumReader::SearchComposite).
   void AddSearch(const std::shared_ptr<const std::string>& Name, TSumAlgorithm Algorithm,
                  const TListedDigest& Listed, const std::function<void(const TSumResult&)>& Step);
+  /// The threads a large file's CRC read on this thread may be computed on.
+  void SetPieceThreads(std::size_t Threads) noexcept { FReader.SetPieceThreads(Threads); }
   /// Runs every step added so far.
   void Drain();
 

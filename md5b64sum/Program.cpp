@@ -53,13 +53,15 @@ bool RunSumOn(const std::vector<std::string>& Args, TSumOutput& Output, bool& Us
   std::size_t Jobs = Options.Jobs != 0
                          ? static_cast<std::size_t>(std::min<std::uint64_t>(Options.Jobs, MaxJobs))
                          : Processors;
-  // One file is read as one stream, straight into its digest; a list may name many.
+  // One file is read as one stream, straight into its digest, a large file's CRC in pieces on
+  // the threads asked for; a list may name many.
+  const std::size_t PieceThreads = Jobs;
   if (!Options.Check && Options.Files.size() <= 1)
     Jobs = 1;
   // A stream digested on this thread (one file, standard input) is read on a second one
   // meanwhile, past its first 16 MiB, unless one thread was asked for or only one processor
   // would run both.
-  TSumRun Run(Options, Output, Jobs, Processors >= 2);
+  TSumRun Run(Options, Output, Jobs, Processors >= 2, PieceThreads);
   // Told also when the run fails midway: the handler adds the closed standard input's line.
   struct TTellUsedStdIn {
     const TSumRun& Run;

@@ -15,9 +15,12 @@ TSumForm FormOf(const TSumOptions& Options) noexcept {
 
 } // namespace
 
-TSumRun::TSumRun(const TSumOptions& Options, TSumOutput& Output, std::size_t Jobs, bool ReadAhead)
+TSumRun::TSumRun(const TSumOptions& Options, TSumOutput& Output, std::size_t Jobs, bool ReadAhead,
+                 std::size_t PieceThreads)
     : FOptions(Options), FOutput(Output), FForm(FormOf(Options)),
       FJobs(Jobs, FForm, Options.ETagRule, ReadAhead, 0, Options.Algorithm,
-            TSumMultipart{Options.ETag, Options.ChecksumType}) {}
+            TSumMultipart{Options.ETag, Options.ChecksumType}) {
+  FJobs.SetPieceThreads(PieceThreads);
+}
 
 } // namespace md5b64

@@ -15,8 +15,10 @@ namespace md5b64 {
 
 class TSumRun {
 public:
-  /// Jobs: the threads that read files; ReadAhead as for TSumJobs.
-  TSumRun(const TSumOptions& Options, TSumOutput& Output, std::size_t Jobs, bool ReadAhead);
+  /// Jobs: the threads that read files; ReadAhead as for TSumJobs; PieceThreads: those one
+  /// large file's CRC may be computed on.
+  TSumRun(const TSumOptions& Options, TSumOutput& Output, std::size_t Jobs, bool ReadAhead,
+          std::size_t PieceThreads = 1);
 
   const TSumOptions& Options() const noexcept { return FOptions; }
   TSumOutput& Output() noexcept { return FOutput; }

@@ -54,9 +54,9 @@ constexpr std::uint64_t XPowMod(std::uint64_t N, unsigned Width, std::uint64_t P
 /// into 64 bits (bit I the coefficient of x^(63-I)): multiplying two such 64-bit values
 /// carry-lessly gives their product times x in 128 bits, hence the N - 1 below.
 struct TCrcFoldConstants {
-  /// Moves 128 bits forward by 128, 512, 1024 and 2048 bits: {x^(D+63), x^(D-1)} mod P, the
+  /// Moves 128 bits forward by 128, 512, 1024, 2048 and 4096 bits: {x^(D+63), x^(D-1)} mod P, the
   /// first for the half that comes first in the message.
-  std::array<std::uint64_t, 2> By128, By512, By1024, By2048;
+  std::array<std::uint64_t, 2> By128, By512, By1024, By2048, By4096;
   /// For the reduction of the last 128 bits, modulo P' = P·x^(64-Width) so that one
   /// reduction serves every width: x^127 mod P' (folds the first half onto the second),
   /// and Barrett's floor(x^128 / P') and P' without their x^64 terms.
@@ -117,7 +117,7 @@ constexpr TCrcModel MakeCrcModel(unsigned Width, std::uint64_t NormalPoly) noexc
   // P' without x^64, in the usual order; reflected into 64 bits it is the polynomial's
   // reflected form moved up by 64 - Width.
   const std::uint64_t PolyLow = (NormalPoly & (~std::uint64_t{0} >> (64 - Width))) << (64 - Width);
-  Model.Fold = {By(128), By(512), By(1024), By(2048),
+  Model.Fold = {By(128), By(512), By(1024), By(2048), By(4096),
                 // x^127 mod P' is x^(64-Width)·(x^(63+Width) mod P): in 64 reflected bits, the
                 // W-bit reflected form of the latter as it is.
                 XPowMod(63 + Width, Width, Model.Poly), ReflectBits(BarrettQuotient(PolyLow), 64),

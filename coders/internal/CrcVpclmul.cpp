@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The 512-bit CRC kernel: VPCLMULQDQ folding of four 512-bit blocks at once (256 bytes a
-// step), ending with the 128-bit folding. Built with the AVX-512 and VPCLMULQDQ flags and
-// called only where the processor has them.
+// The 512-bit CRC kernel: VPCLMULQDQ folding of eight 512-bit blocks at once (512 bytes a
+// step), then four, then one, ending with the 128-bit folding. Built with the AVX-512 and
+// VPCLMULQDQ flags and called only where the processor has them.
 #include "coders/internal/CrcFoldX86.h"
 
 namespace md5b64::internal {
@@ -44,6 +44,28 @@ std::uint64_t CrcVpclmul(const TCrcModel& Model, std::uint64_t Register, const s
   Data += 256;
   Size -= 256;
   const __m512i By2048 = Broadcast(FoldConstants(Model.Fold.By2048));
+  if (Size >= 768) {
+    // Eight blocks in flight while 512 bytes remain: the products' latency is hidden better.
+    __m512i Z4 = Load512(Data), Z5 = Load512(Data + 64), Z6 = Load512(Data + 128);
+    __m512i Z7 = Load512(Data + 192);
+    Data += 256;
+    Size -= 256;
+    const __m512i By4096 = Broadcast(FoldConstants(Model.Fold.By4096));
+    for (; Size >= 512; Data += 512, Size -= 512) {
+      Z0 = FoldAdd512(Z0, By4096, Load512(Data));
+      Z1 = FoldAdd512(Z1, By4096, Load512(Data + 64));
+      Z2 = FoldAdd512(Z2, By4096, Load512(Data + 128));
+      Z3 = FoldAdd512(Z3, By4096, Load512(Data + 192));
+      Z4 = FoldAdd512(Z4, By4096, Load512(Data + 256));
+      Z5 = FoldAdd512(Z5, By4096, Load512(Data + 320));
+      Z6 = FoldAdd512(Z6, By4096, Load512(Data + 384));
+      Z7 = FoldAdd512(Z7, By4096, Load512(Data + 448));
+    }
+    Z0 = FoldAdd512(Z0, By2048, Z4);
+    Z1 = FoldAdd512(Z1, By2048, Z5);
+    Z2 = FoldAdd512(Z2, By2048, Z6);
+    Z3 = FoldAdd512(Z3, By2048, Z7);
+  }
   for (; Size >= 256; Data += 256, Size -= 256) {
     Z0 = FoldAdd512(Z0, By2048, Load512(Data));
     Z1 = FoldAdd512(Z1, By2048, Load512(Data + 64));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The CRC kernels against their plain twin: every kernel this machine runs, for each CRC, at
-// every length up to past the 512-bit kernel's two main loops, from several alignments and
+// every length up to past the 512-bit kernel's main loops, from several alignments and
 // registers; and with each path forced, every vector of CrcVectors.h through the one-call
 // functions.
 #include "CrcVectors.h"
@@ -27,9 +27,9 @@ constexpr TCrcAlgorithm Algorithms[] = {TCrcAlgorithm::CRC32, TCrcAlgorithm::CRC
                                         TCrcAlgorithm::CRC64NVME};
 
 TEST(CrcPathsTest, EveryKernelAgreesWithThePlainOne) {
-  // 0-1100 bytes: the 128-bit kernel's short, one-block and eight-block cases and tails, the
-  // 512-bit kernel's 256-byte and 64-byte steps and every tail after them.
-  constexpr std::size_t Longest = 1100;
+  // 0-1700 bytes: the 128-bit kernel's short, one-block and eight-block cases and tails, the
+  // 512-bit kernel's 512-, 256- and 64-byte steps and every tail after them.
+  constexpr std::size_t Longest = 1700;
   constexpr std::size_t Alignments = 4;
   std::mt19937_64 Random(400);
   std::vector<std::uint8_t> Buffer(Longest + Alignments);

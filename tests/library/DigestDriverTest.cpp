@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Every vector of MdVectors.h through every form of its digest: the classic coder (after the
-// coding modules' start-up, as a program has them), the one-call functions, the incremental
-// class and, for MD5, the lanes and MD5Many on every kernel path this machine has. Each is fed
+// Every vector of MdVectors.h and ShaVectors.h through every form of its digest: the classic
+// coder (MD2, MD4, MD5, after the coding modules' start-up, as a program has them), the
+// one-call functions, the incremental class and, for MD5, the lanes and MD5Many on every
+// kernel path this machine has. Each is fed
 // whole, a byte at a time, split in two at every offset, in pieces of each step, after a Reset
 // of an object that digested another message, and (where the form can be copied) copied
 // midway. The one-call functions and the objects take every input form (string_view, spans
@@ -10,19 +11,25 @@
 #include "KernelPathsTest.h"
 #include "MdVectors.h"
 #include "ModuleStateGuard.h"
+#include "ShaVectors.h"
 #include "TestUtil.h"
 #include "coders/Digest.h"
 #include "coders/DigestFunction.h"
 #include "coders/DigestMany.h"
 #include "coders/IdCoderMessageDigest.h"
+#include "coders/Sha.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace md5b64 {
@@ -31,8 +38,8 @@ namespace {
 using test::InputOf;
 using test::TMdVector;
 
-std::string Hex(const TDigestBytes& Digest) {
-  return test::ToHex(std::string_view(reinterpret_cast<const char*>(Digest.data()), Digest.size()));
+template <std::size_t N> std::string Hex(const std::array<std::uint8_t, N>& Digest) {
+  return test::ToHex(std::string_view(reinterpret_cast<const char*>(Digest.data()), N));
 }
 
 std::span<const std::uint8_t> AsBytes(std::string_view Text) {
@@ -114,15 +121,17 @@ struct TLanesForm {
 // The ends of the pieces a message is cut into.
 using TCuts = std::vector<std::size_t>;
 
-// Whole, a byte at a time, in two at every offset, in pieces of each step.
+// Whole, a byte at a time, in two at every offset (but for FIPS 180's million bytes), in
+// pieces of each step.
 std::vector<TCuts> CutsOf(std::size_t Size, std::span<const std::size_t> Steps) {
   std::vector<TCuts> All = {{Size}};
   TCuts Bytes;
   for (std::size_t At = 1; At <= Size; ++At)
     Bytes.push_back(At);
   All.push_back(Bytes);
-  for (std::size_t Cut = 0; Cut <= Size; ++Cut)
-    All.push_back({Cut, Size});
+  if (Size <= 4096)
+    for (std::size_t Cut = 0; Cut <= Size; ++Cut)
+      All.push_back({Cut, Size});
   for (const std::size_t Step : Steps) {
     TCuts Pieces;
     for (std::size_t At = Step; At < Size + Step; At += Step)
@@ -186,6 +195,7 @@ void ExpectEveryWay(std::span<const TMdVector> Vectors, std::span<const std::siz
 }
 
 constexpr char Md2Name[] = "md2", Md4Name[] = "X-RSA-MD4", Md5Name[] = "Md5";
+constexpr char Sha1Name[] = "sha-1", Sha256Name[] = "Sha256";
 
 // One algorithm's vectors, its forms, its name for the run-time choice and the steps to
 // feed them in. TOfForm calls the one-call function on any input form.
@@ -196,7 +206,7 @@ struct TAlgorithm {
   static constexpr std::size_t Steps[] = {StepList...};
   using TCoder = TCoderClass;
   using TDigest = TDigestClass;
-  template <class T> static TDigestBytes Of(const T& Data) { return TOfForm{}(Data); }
+  template <class T> static auto Of(const T& Data) { return TOfForm{}(Data); }
   using TFunction = TFunctionForm<Name>;
 };
 // MD2's pieces end inside, at and past one 16-byte block; MD4's and MD5's a 64-byte one.
@@ -209,6 +219,32 @@ using TMd4 =
 using TMd5 =
     TAlgorithm<test::Md5Vectors, TIdCoderMD5, TMD5Digest,
                decltype([](const auto& Data) { return MD5Of(Data); }), Md5Name, 3, 63, 64, 65>;
+
+// SHA has no classic coder; its pieces end inside, at and past one 64-byte block.
+using TSha1 =
+    TAlgorithm<test::Sha1Vectors, void, TSHA1Digest,
+               decltype([](const auto& Data) { return SHA1Of(Data); }), Sha1Name, 3, 63, 64, 65>;
+using TSha256 = TAlgorithm<test::Sha256Vectors, void, TSHA256Digest,
+                           decltype([](const auto& Data) { return SHA256Of(Data); }), Sha256Name, 3,
+                           63, 64, 65>;
+
+// What every algorithm goes through, the MD ones in DigestDriverTest and SHA in
+// ShaDriverTest below.
+template <class TAlgorithmT> void ExpectOneCall() {
+  for (const TMdVector& Vector : TAlgorithmT::Vectors) {
+    const std::string Input = InputOf(Vector);
+    SCOPED_TRACE(testing::Message() << Input.size() << " bytes");
+    EXPECT_EQ(Hex(TAlgorithmT::Of(std::string_view(Input))), Vector.Digest);
+    EXPECT_EQ(Hex(TAlgorithmT::Of(AsBytes(Input))), Vector.Digest);
+    EXPECT_EQ(Hex(TAlgorithmT::Of(Input)), Vector.Digest);
+    EXPECT_EQ(Hex(TAlgorithmT::Of(std::vector<char>(Input.begin(), Input.end()))), Vector.Digest);
+    EXPECT_EQ(Hex(TAlgorithmT::Of(std::as_bytes(std::span(Input)))), Vector.Digest);
+    EXPECT_EQ(Hex(TAlgorithmT::Of(std::span<const char>(Input.data(), Input.size()))),
+              Vector.Digest);
+    const std::vector<unsigned char> Unsigned(Input.begin(), Input.end());
+    EXPECT_EQ(Hex(TAlgorithmT::Of(std::span(Unsigned.data(), Unsigned.size()))), Vector.Digest);
+  }
+}
 
 template <class T> class DigestDriverTest : public testing::Test {};
 using TAlgorithms = testing::Types<TMd2, TMd4, TMd5>;
@@ -232,18 +268,7 @@ TYPED_TEST(DigestDriverTest, ClassicCoderAfterStartUp) {
 }
 
 TYPED_TEST(DigestDriverTest, OneCall) {
-  for (const TMdVector& Vector : TypeParam::Vectors) {
-    const std::string Input = InputOf(Vector);
-    SCOPED_TRACE(testing::Message() << Input.size() << " bytes");
-    EXPECT_EQ(Hex(TypeParam::Of(std::string_view(Input))), Vector.Digest);
-    EXPECT_EQ(Hex(TypeParam::Of(AsBytes(Input))), Vector.Digest);
-    EXPECT_EQ(Hex(TypeParam::Of(Input)), Vector.Digest);
-    EXPECT_EQ(Hex(TypeParam::Of(std::vector<char>(Input.begin(), Input.end()))), Vector.Digest);
-    EXPECT_EQ(Hex(TypeParam::Of(std::as_bytes(std::span(Input)))), Vector.Digest);
-    EXPECT_EQ(Hex(TypeParam::Of(std::span<const char>(Input.data(), Input.size()))), Vector.Digest);
-    const std::vector<unsigned char> Unsigned(Input.begin(), Input.end());
-    EXPECT_EQ(Hex(TypeParam::Of(std::span(Unsigned.data(), Unsigned.size()))), Vector.Digest);
-  }
+  ExpectOneCall<TypeParam>();
 }
 
 TYPED_TEST(DigestDriverTest, ChosenByName) {
@@ -251,6 +276,37 @@ TYPED_TEST(DigestDriverTest, ChosenByName) {
 }
 
 TYPED_TEST(DigestDriverTest, IncrementalObject) {
+  ExpectEveryWay<TObjectForm<typename TypeParam::TDigest>>(TypeParam::Vectors, TypeParam::Steps);
+}
+
+template <class T> class ShaDriverTest : public testing::Test {};
+using TShaAlgorithms = testing::Types<TSha1, TSha256>;
+class TShaAlgorithmNames {
+public:
+  template <class T> static std::string GetName(int) {
+    return std::is_same_v<T, TSha1> ? "SHA1" : "SHA256";
+  }
+};
+TYPED_TEST_SUITE(ShaDriverTest, TShaAlgorithms, TShaAlgorithmNames);
+
+TYPED_TEST(ShaDriverTest, TheTableHoldsTheFipsExamplesFirst) {
+  ASSERT_GT(TypeParam::Vectors.size(), test::ShaNistRows);
+  EXPECT_EQ(InputOf(TypeParam::Vectors[0]), "abc");
+  EXPECT_EQ(InputOf(TypeParam::Vectors[test::ShaNistRows - 1]), std::string(1000000, 'a'));
+  for (const TMdVector& Vector : TypeParam::Vectors)
+    EXPECT_EQ(std::string_view(Vector.Digest).size(),
+              2 * std::tuple_size_v<decltype(TypeParam::Of(std::string_view()))>);
+}
+
+TYPED_TEST(ShaDriverTest, OneCall) {
+  ExpectOneCall<TypeParam>();
+}
+
+TYPED_TEST(ShaDriverTest, ChosenByName) {
+  ExpectEveryWay<typename TypeParam::TFunction>(TypeParam::Vectors, TypeParam::Steps);
+}
+
+TYPED_TEST(ShaDriverTest, IncrementalObject) {
   ExpectEveryWay<TObjectForm<typename TypeParam::TDigest>>(TypeParam::Vectors, TypeParam::Steps);
 }
 

@@ -217,6 +217,17 @@ def main():
                 got = run(options.program, args)
                 expect("%s of %s" % (args, algorithm), (got.returncode, got.stdout.decode()),
                        (0, "big: OK\n" * len(good)))
+        # A large file's CRC, on one thread and in pieces on several (combined), full-object
+        # under --etag too.
+        large = rng.randbytes(40 * MIB + 777)
+        with open("large", "wb") as out:
+            out.write(large)
+        for algorithm in ("crc32", "crc64nvme"):
+            want = "%s  large\n" % text(DIGESTS[algorithm](large))
+            for args in (["-j1"], ["-j4"], ["-j3"], ["-j2", "--etag", "--checksum-type=FULL_OBJECT"]):
+                got = run(options.program, ["-a", algorithm] + args + ["large"])
+                expect("-a %s %s large" % (algorithm, args), (got.returncode, got.stdout.decode()), (0, want))
+        os.remove("large")
         # A list of every algorithm's tagged lines, read without -a; untagged lines take -a.
         lines = ["%s (f70000) = %s" % (a.upper(), text(d(content["f70000"]))) for a, d in DIGESTS.items()]
         lines.append("MD5 (f70000) = %s" % text(hashlib.md5(content["f70000"]).digest()))

@@ -163,6 +163,43 @@ TEST_F(WindowsSumProgramTest, WritesForwardSlashesAndChecksEitherSeparator) {
   EXPECT_EQ(Check.ExitStatus, 0U);
 }
 
+// The other algorithms the same way: each line form, a composite, and a list of every tag.
+// The values are Python's (hashlib, zlib, a bit-at-a-time CRC-32C and CRC-64/NVME) of the
+// file's bytes.
+TEST_F(WindowsSumProgramTest, EveryAlgorithmInItsFormsAndChecked) {
+  const struct {
+    const char* Arguments;
+    const char* Line;
+  } Cases[] = {
+      {"-a sha256 sub\\b.txt", "IEjO3dN2vejxziqBUIwgfBJZVyHrsrLKPy+Qcr4dCUA=  sub/b.txt\n"},
+      {"-a CRC64NVME --tag sub\\b.txt", "CRC64NVME (sub/b.txt) = HXPwnCOjHP8=\n"},
+      {"-a crc32c --hex sub\\b.txt", "9784c074  sub/b.txt\n"},
+      {"-a sha1 --tag --hex sub\\b.txt",
+       "SHA1 (sub/b.txt) = 9d107085eb6c936fa3c649a8c22b61c68236a648\n"},
+      {"-a crc32 --etag=8 sub\\b.txt", "AUQR5Q==-3  sub/b.txt\n"},
+      {"-a crc32 --etag=8 --checksum-type=FULL_OBJECT sub\\b.txt", "PfKj2w==  sub/b.txt\n"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Arguments);
+    const TWinRunResult Sum = Run(Case.Arguments);
+    EXPECT_EQ(Sum.StdOut, Case.Line);
+    EXPECT_EQ(Sum.ExitStatus, 0U);
+  }
+  Write("every.sums", "SHA256 (sub\\b.txt) = IEjO3dN2vejxziqBUIwgfBJZVyHrsrLKPy+Qcr4dCUA=\n"
+                      "CRC32C (sub/b.txt) = l4TAdA==\n"
+                      "SHA256 (sub/b.txt) = +dl47X0pc3xbdzpsnyggdeiZc/fpNrzaVwiddldrzT0=-3\n"
+                      "CRC32 (sub/b.txt) = PfKj2w==\n"
+                      "CRC32 (sub/b.txt) = PfKk2w==\n"
+                      "MD5 (sub/b.txt) = MnCjbFt07/d8dhft2MM+pQ==\n");
+  // No part size an uploader uses makes 8-byte parts: the composite fails, as does the CRC
+  // one byte off.
+  const TWinRunResult Check = Run("-c every.sums");
+  EXPECT_EQ(Check.StdOut, "sub\\b.txt: OK\nsub/b.txt: OK\nsub/b.txt: FAILED\nsub/b.txt: OK\n"
+                          "sub/b.txt: FAILED\nsub/b.txt: OK\n");
+  EXPECT_EQ(Check.StdErr, "md5b64sum: WARNING: 2 computed checksums did NOT match\n");
+  EXPECT_EQ(Check.ExitStatus, 1U);
+}
+
 TEST_F(WindowsSumProgramTest, ChecksUtf8ListsWithOrWithoutAByteOrderMark) {
   std::string List;
   std::string Results;
