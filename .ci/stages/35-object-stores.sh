@@ -4,7 +4,9 @@
 # multipart ETags as AWS documents) takes files uploaded with the AWS CLI at its default and
 # at 5 MiB and 16 MiB parts, with s3cmd and with rclone; each ETag that head-object reads back
 # must equal md5b64sum's under the uploader's rule and a model's, and `md5b64sum -c` must pass
-# the quoted remote ETags with no part size given and fail wrong ones. The Azure Blob emulator
+# the quoted remote ETags with no part size given and fail wrong ones. The CLI's CRC32, CRC32C,
+# SHA1 and SHA256 of whole files, parts and multipart composites, recorded by a listener on
+# 127.0.0.1 as the CLI sends them, must equal md5b64sum -a's. The Azure Blob emulator
 # (Azurite) must take md5b64sum's digest as Content-MD5 and refuse a wrong one. Nothing listens
 # beyond loopback; the servers are stopped at the end.
 set -euo pipefail
@@ -108,6 +110,11 @@ EOF
 [ "${#files[@]}" -eq 9 ] || { echo "FAIL: the files were not made" >&2; exit 1; }
 status=0
 python3 tests/object-stores/s3_matrix.py "$program" "$s3_port" "$work/s3" "${files[@]}" || status=1
+echo
+# The AWS CLI's checksums, recorded as it sends them, around the 8 MiB part boundary.
+mkdir "$work/checksums"
+python3 tests/object-stores/s3_checksums.py "$program" "$s3_port" "$work/checksums" \
+  "${files[0]}" "${files[1]}" "${files[3]}" "${files[4]}" "${files[5]}" "${files[6]}" || status=1
 echo
 # A few sizes for Content-MD5: empty, one byte, a whole MiB count, odd, multi-MiB.
 python3 tests/object-stores/azure_content_md5.py "$program" "$blob_port" \
