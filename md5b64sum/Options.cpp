@@ -37,29 +37,31 @@ struct TLongOption {
   std::string_view Name;
   TOptionId Id;
   TValue Value;
+  /// One of md5sum's own options: a beginning md5sum takes for it still means it here.
+  bool Md5sums = false;
 };
 
 // In the order that --help lists them, which is also the order an ambiguity is reported in.
 constexpr std::array<TLongOption, 19> LongOptions{{
     {"algorithm", TOptionId::Algorithm, TValue::Required},
-    {"binary", TOptionId::Binary, TValue::None},
-    {"check", TOptionId::Check, TValue::None},
+    {"binary", TOptionId::Binary, TValue::None, true},
+    {"check", TOptionId::Check, TValue::None, true},
     {"etag", TOptionId::ETag, TValue::Optional},
     {"checksum-type", TOptionId::ChecksumType, TValue::Required},
     {"part-size", TOptionId::PartSize, TValue::Required},
     {"threshold", TOptionId::Threshold, TValue::Required},
     {"hex", TOptionId::Hex, TValue::None},
-    {"tag", TOptionId::Tag, TValue::None},
-    {"text", TOptionId::Text, TValue::None},
-    {"zero", TOptionId::Zero, TValue::None},
+    {"tag", TOptionId::Tag, TValue::None, true},
+    {"text", TOptionId::Text, TValue::None, true},
+    {"zero", TOptionId::Zero, TValue::None, true},
     {"jobs", TOptionId::Jobs, TValue::Required},
-    {"ignore-missing", TOptionId::IgnoreMissing, TValue::None},
-    {"quiet", TOptionId::Quiet, TValue::None},
-    {"status", TOptionId::Status, TValue::None},
-    {"strict", TOptionId::Strict, TValue::None},
-    {"warn", TOptionId::Warn, TValue::None},
-    {"help", TOptionId::Help, TValue::None},
-    {"version", TOptionId::Version, TValue::None},
+    {"ignore-missing", TOptionId::IgnoreMissing, TValue::None, true},
+    {"quiet", TOptionId::Quiet, TValue::None, true},
+    {"status", TOptionId::Status, TValue::None, true},
+    {"strict", TOptionId::Strict, TValue::None, true},
+    {"warn", TOptionId::Warn, TValue::None, true},
+    {"help", TOptionId::Help, TValue::None, true},
+    {"version", TOptionId::Version, TValue::None, true},
 }};
 
 constexpr std::string_view SizeExpected =
@@ -109,8 +111,9 @@ std::optional<TOptionId> ShortOption(char Letter) noexcept {
 
 const TLongOption& FindLongOption(std::string_view Name, std::string_view Written) {
   const TLongOption* Found = nullptr;
+  const TLongOption* FoundOfMd5sum = nullptr;
   std::string Candidates;
-  int Matches = 0;
+  int Matches = 0, MatchesOfMd5sum = 0;
   for (const TLongOption& Option : LongOptions) {
     if (Option.Name == Name)
       return Option;
@@ -118,10 +121,18 @@ const TLongOption& FindLongOption(std::string_view Name, std::string_view Writte
       Found = &Option;
       ++Matches;
       Candidates += " '--" + std::string(Option.Name) + "'";
+      if (Option.Md5sums) {
+        FoundOfMd5sum = &Option;
+        ++MatchesOfMd5sum;
+      }
     }
   }
   if (Matches == 0)
     throw ESumUsageError("unrecognized option '" + std::string(Written) + "'");
+  // Scripts written for md5sum keep working: --c is --check and --h is --help, as there,
+  // though --checksum-type and --hex begin alike.
+  if (MatchesOfMd5sum == 1)
+    return *FoundOfMd5sum;
   if (Matches > 1)
     throw ESumUsageError("option '--" + std::string(Name) +
                          "' is ambiguous; possibilities:" + Candidates);

@@ -96,6 +96,22 @@ TEST(SumOptionsTest, ReadsOptionsGroupedShortenedAndMixedWithNames) {
 
 // --etag's value is optional: alone it is the AWS CLI's rule and the next argument a name.
 // --part-size and --threshold set the rule's figures, and ask for ETags themselves.
+// md5sum reads --c as --check and --h as --help; the options added beside them do not make
+// those beginnings ambiguous.
+TEST(SumOptionsTest, BeginningsOfMd5sumsOptionsKeepTheirMeaning) {
+  for (const char* Check : {"--c", "--che", "--chec"}) {
+    SCOPED_TRACE(Check);
+    EXPECT_TRUE(ParseSumOptions({Check, "list"}).Check);
+  }
+  for (const char* Help : {"--h", "--he"}) {
+    SCOPED_TRACE(Help);
+    EXPECT_TRUE(ParseSumOptions({Help}).Help);
+  }
+  EXPECT_TRUE(ParseSumOptions({"--hex", "f"}).Hex);
+  EXPECT_EQ(ParseSumOptions({"-a", "crc32", "--checks=FULL_OBJECT", "f"}).ChecksumType,
+            TChecksumType::FullObject);
+}
+
 TEST(SumOptionsTest, ReadsTheETagRuleAndItsFigures) {
   const struct {
     std::vector<std::string> Args;
@@ -173,7 +189,6 @@ TEST(SumOptionsTest, RefusesBadCommandLinesWithMd5sumsWords) {
       {{"-bx"}, "invalid option -- 'x'"},
       {{"--s"}, "option '--s' is ambiguous; possibilities: '--status' '--strict'"},
       {{"--t"}, "option '--t' is ambiguous; possibilities: '--threshold' '--tag' '--text'"},
-      {{"--he"}, "option '--he' is ambiguous; possibilities: '--hex' '--help'"},
       {{"--part-size"}, "option '--part-size' requires an argument"},
       {{"--etag="}, "option '--etag' given an empty argument"},
       {{"-j"}, "option requires an argument -- 'j'"},
@@ -219,7 +234,6 @@ TEST(SumOptionsTest, RefusesBadCommandLinesWithMd5sumsWords) {
        "CRC64NVME has no COMPOSITE checksum type"},
       {{"-a", "sha256", "--checksum-type=FULL_OBJECT"}, "SHA256 has no FULL_OBJECT checksum type"},
       {{"--checksum-type=COMPOSITE"}, "MD5 has no COMPOSITE checksum type"},
-      {{"--c"}, "option '--c' is ambiguous; possibilities: '--check' '--checksum-type'"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Message);

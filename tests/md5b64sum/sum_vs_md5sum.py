@@ -315,6 +315,10 @@ def written_scenarios(unreadable):
         S([b"-c", b"-t", b"L"], {b"L": many}),
         S([b"-c", b"-b", b"--tag", b"L"], {b"L": many}),
         S([b"-c", b"--tag", b"-t", b"L"], {b"L": many}),
+        # Beginnings md5sum takes for its own options, though the program's added options
+        # (--checksum-type, --hex) begin alike.
+        S([b"--c", b"L"], {b"L": many}),
+        S([b"--chec", b"--stat", b"L"], {b"L": many + [untagged(b"x", good=False)]}),
         S([b"--ignore-missing", b"a"]),
         S([b"--strict", b"a"]),
         S([b"-t", b"--tag", b"a", b"b"]),
