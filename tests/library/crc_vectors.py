@@ -6,29 +6,21 @@ bit at a time from each CRC's parameters, CRC-32 checked against zlib.crc32 as w
 Run: python3 tests/library/crc_vectors.py | clang-format-14 --assume-filename=CrcVectors.h \
        > tests/library/CrcVectors.h
 """
+
+import os
+import sys
 import zlib
 
-# (width, polynomial as normally written); init and final xor are all ones for each.
-CRCS = {
-    "Crc32": (32, 0x04C11DB7),
-    "Crc32C": (32, 0x1EDC6F41),
-    "Crc64Nvme": (64, 0xAD93D23594C93659),
-}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checksum_models import CRC32, CRC32C, CRC64NVME, reflect  # noqa: E402
 
-
-def reflect(value, width):
-    return int(format(value, f"0{width}b")[::-1], 2)
+# The bit-at-a-time models, by the names the header uses; init and final xor are all ones.
+CRCS = {"Crc32": CRC32, "Crc32C": CRC32C, "Crc64Nvme": CRC64NVME}
+BY_POLY = {model.normal: model for model in CRCS.values()}
 
 
 def register_after(width, poly, data):
-    """Reflected: each byte enters low bit first; shifting right divides by the polynomial."""
-    rpoly = reflect(poly, width)
-    register = (1 << width) - 1
-    for byte in data:
-        register ^= byte
-        for _ in range(8):
-            register = (register >> 1) ^ (rpoly if register & 1 else 0)
-    return register
+    return BY_POLY[poly].register_after(data)
 
 
 def crc_bitwise(width, poly, data):
@@ -156,10 +148,10 @@ def main():
     for text, zeros in ZEROS:
         data = text.encode()
         if zeros < 100:
-            for w, p in CRCS.values():
+            for w, p in ((model.width, model.normal) for model in CRCS.values()):
                 assert crc_with_zeros(w, p, data, zeros) == crc_bitwise(w, p, data + bytes(zeros))
         values = []
-        for w, p in CRCS.values():
+        for w, p in ((model.width, model.normal) for model in CRCS.values()):
             digits = w // 4
             values.append(f"0x{crc_with_zeros(w, p, data, zeros):0{digits}X}")
             values.append(f"0x{crc_with_zeros(w, p, b'', zeros):0{digits}X}")
@@ -171,7 +163,7 @@ def main():
     print()
     print("inline constexpr TCrcVector CrcVectors[] = {")
     for text, repeat, length, data in rows:
-        values = {name: crc_bitwise(w, p, data) for name, (w, p) in CRCS.items()}
+        values = {name: model.bitwise(data) for name, model in CRCS.items()}
         assert values["Crc32"] == zlib.crc32(data), (text, length)
         print(f'    {{"{text}", {repeat}, {length}, 0x{values["Crc32"]:08X}, '
               f'0x{values["Crc32C"]:08X}, 0x{values["Crc64Nvme"]:016X}}},')

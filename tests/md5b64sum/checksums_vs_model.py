@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""md5b64sum -a against a model of each checksum written here: hashlib for SHA-1 and
-SHA-256, zlib.crc32 for CRC-32, and a bit-at-a-time CRC written from the parameters for
-CRC-32C and CRC-64/NVME (checked against their check values, and CRC-32's against zlib).
+"""md5b64sum -a against the model of each checksum in tests/support/checksum_models.py:
+hashlib for SHA-1 and SHA-256, zlib.crc32 for CRC-32, and a bit-at-a-time CRC written from
+the parameters for CRC-32C and CRC-64/NVME (checked against their check values).
 
 The plain checksums in Base64 and hex, untagged and tagged; S3's composite checksums (the
 checksum of the parts' checksums, "-N") under --etag=SIZE, of files and of standard input;
@@ -21,74 +21,17 @@ import random
 import subprocess
 import sys
 import tempfile
-import zlib
 
 MIB = 1 << 20
 
 
-def reflect(value, width):
-    return int(format(value, "0%db" % width)[::-1], 2)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import checksum_models  # noqa: E402 (found through the path above; asserts its check values)
 
-
-class ReflectedCrc:
-    """A reflected CRC with init and final xor all ones, from its (normal) polynomial."""
-
-    def __init__(self, poly, width):
-        self.width = width
-        self.mask = (1 << width) - 1
-        self.poly = reflect(poly, width)
-        # The table is the bit-at-a-time step of each byte, so it holds nothing else.
-        self.table = [self._bits(i, 8) for i in range(256)]
-
-    def _bits(self, crc, count):
-        for _ in range(count):
-            crc = (crc >> 1) ^ (self.poly if crc & 1 else 0)
-        return crc
-
-    def bitwise(self, data):
-        crc = self.mask
-        for byte in data:
-            crc = self._bits(crc ^ byte, 8)
-        return crc ^ self.mask
-
-    def __call__(self, data):
-        crc = self.mask
-        table = self.table
-        for byte in data:
-            crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8)
-        return crc ^ self.mask
-
-    def digest(self, data):
-        return self(data).to_bytes(self.width // 8, "big")
-
-
-CRC32 = ReflectedCrc(0x04C11DB7, 32)
-CRC32C = ReflectedCrc(0x1EDC6F41, 32)
-CRC64NVME = ReflectedCrc(0xAD93D23594C93659, 64)
-
-DIGESTS = {
-    "crc32": lambda data: zlib.crc32(data).to_bytes(4, "big"),
-    "crc32c": CRC32C.digest,
-    "crc64nvme": CRC64NVME.digest,
-    "sha1": lambda data: hashlib.sha1(data).digest(),
-    "sha256": lambda data: hashlib.sha256(data).digest(),
-}
+# The raw checksum by the name -a takes.
+DIGESTS = {name.lower(): raw for name, raw in checksum_models.RAW.items()}
 COMPOSITE = ("crc32", "crc32c", "sha1", "sha256")
 FULL_OBJECT = ("crc32", "crc32c", "crc64nvme")
-
-
-def check_the_model():
-    """The CRCs' check values, the table against the bits, CRC-32 against zlib."""
-    check = b"123456789"
-    assert CRC32.bitwise(check) == 0xCBF43926
-    assert CRC32C.bitwise(check) == 0xE3069283
-    assert CRC64NVME.bitwise(check) == 0xAE8B14860A799888
-    rng = random.Random(5)
-    for size in (0, 1, 7, 8, 9, 100):
-        data = bytes(rng.randrange(256) for _ in range(size))
-        for crc in (CRC32, CRC32C, CRC64NVME):
-            assert crc(data) == crc.bitwise(data)
-        assert CRC32(data) == zlib.crc32(data)
 
 
 def composite(algorithm, data, part):
@@ -112,7 +55,6 @@ def main():
     parser.add_argument("--program", required=True, help="the md5b64sum to test")
     options = parser.parse_args()
     options.program = os.path.abspath(options.program)
-    check_the_model()
     failures = []
 
     def expect(what, got, want):

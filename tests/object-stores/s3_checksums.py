@@ -19,9 +19,10 @@ import shutil
 import subprocess
 import sys
 
-import checksum_models as models
-import uploader_rules as rules
-from s3_capture import Capture
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import checksum_models as models  # noqa: E402 (found through the path above)
+import uploader_rules as rules  # noqa: E402
+from s3_capture import Capture  # noqa: E402
 
 MiB = rules.MiB
 CLI_ALGORITHMS = ["CRC32", "CRC32C", "SHA1", "SHA256"]

@@ -21,6 +21,7 @@ class ReflectedCrc:
     def __init__(self, poly, width):
         self.width = width
         self.mask = (1 << width) - 1
+        self.normal = poly
         self.poly = reflect(poly, width)
         self.table = [self.step_bits(i) for i in range(256)]
 
@@ -29,12 +30,16 @@ class ReflectedCrc:
             register = (register >> 1) ^ self.poly if register & 1 else register >> 1
         return register
 
-    def bitwise(self, data):
-        """One bit at a time: the definition the table is checked against."""
+    def register_after(self, data):
+        """The register after DATA, one bit at a time, before the final xor."""
         register = self.mask
         for byte in data:
             register = self.step_bits(register ^ byte)
-        return register ^ self.mask
+        return register
+
+    def bitwise(self, data):
+        """One bit at a time: the definition the table is checked against."""
+        return self.register_after(data) ^ self.mask
 
     def __call__(self, data):
         register, table = self.mask, self.table
@@ -46,17 +51,21 @@ class ReflectedCrc:
         return self(data).to_bytes(self.width // 8, "big")
 
 
+CRC32 = ReflectedCrc(0x04C11DB7, 32)
 CRC32C = ReflectedCrc(0x1EDC6F41, 32)
 CRC64NVME = ReflectedCrc(0xAD93D23594C93659, 64)
 
-# The catalogue's check values, and the table agreeing with the bit step.
+# The catalogue's check values, the table agreeing with the bit step, and CRC-32's model
+# with zlib.
 CHECK = b"123456789"
 assert zlib.crc32(CHECK) == 0xCBF43926
+assert CRC32.bitwise(CHECK) == 0xCBF43926
 assert CRC32C.bitwise(CHECK) == 0xE3069283
 assert CRC64NVME.bitwise(CHECK) == 0xAE8B14860A799888
-for model in (CRC32C, CRC64NVME):
-    for sample in (b"", b"\x00", CHECK, bytes(range(256)) * 3):
+for sample in (b"", b"\x00", b"\x01" * 7, CHECK, bytes(range(256)) * 3):
+    for model in (CRC32, CRC32C, CRC64NVME):
         assert model(sample) == model.bitwise(sample)
+    assert CRC32(sample) == zlib.crc32(sample)
 
 # Raw checksum bytes by the name S3 gives the algorithm.
 RAW = {
