@@ -2,11 +2,13 @@
 // The digests of files and streams: files of known digests (Python's hashlib.md5 and
 // OpenSSL's legacy MD4 of the same bytes), empty, at and past the read buffer's 64 KiB;
 // the RFC suites through a stream; and the errors of a missing file, a directory and a
-// failing stream.
+// failing stream; and the other digests, of their own sizes, through the same doors.
 #include "coders/DigestSource.h"
 #include "MdVectors.h"
 #include "TestUtil.h"
+#include "coders/Crc.h"
 #include "coders/DigestFunction.h"
+#include "coders/Sha.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,45 @@ TEST_F(DigestSourceTest, FilesOfKnownDigests) {
     EXPECT_EQ(
         test::ToHex(std::string_view(reinterpret_cast<const char*>(Final.data()), Final.size())),
         Case.Md5);
+  }
+}
+
+// The other digests through the same two templates and by name, each of its own size.
+// Python: hashlib.sha256, and tests/support/checksum_models.py's bit-at-a-time CRCs, of
+// bytes(i % 251 for i in range(n)), the CRCs' big-endian bytes.
+struct TOtherFileCase {
+  std::size_t Size;
+  const char* Sha256;
+  const char* Crc64Nvme;
+  const char* Crc32C;
+};
+constexpr TOtherFileCase OtherFileCases[] = {
+    {0, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", "0000000000000000",
+     "00000000"},
+    {65536, "4b640d85ab3ba30fd02c9fc9db4a8928f416322ad27022ea58a65aaee68a4df2", "cbea378c7879f505",
+     "0daafcde"},
+    {200003, "49cbf04ab31e40bccff20650404805fc4a1f508e56d891f406ec592a2176d2e4", "ba55d11f500874f2",
+     "fd03177a"},
+};
+
+TEST_F(DigestSourceTest, EveryDigestReadsFilesAndStreams) {
+  const auto HexOf = [](const auto& Bytes) {
+    return test::ToHex(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
+  };
+  for (const TOtherFileCase& Case : OtherFileCases) {
+    SCOPED_TRACE(testing::Message() << Case.Size << " bytes");
+    const fs::path Path =
+        Write(std::string("o").append(std::to_string(Case.Size)), test::PatternBytes(Case.Size));
+    EXPECT_EQ(HexOf(DigestOfFile<TSHA256Digest>(Path)), Case.Sha256);
+    EXPECT_EQ(HexOf(DigestOfFile<TCRC64NVMEDigest>(Path)), Case.Crc64Nvme);
+    std::ifstream Stream(Path, std::ios::binary);
+    EXPECT_EQ(HexOf(DigestOfStream<TCRC32CDigest>(Stream)), Case.Crc32C);
+    for (const auto& [Name, Expected] :
+         {std::pair{"sha256", Case.Sha256}, std::pair{"CRC64NVME", Case.Crc64Nvme},
+          std::pair{"crc32c", Case.Crc32C}}) {
+      const auto ByName = CreateDigest(Name);
+      EXPECT_EQ(HexOf(UpdateFromFile(*ByName, Path).Final()), Expected) << Name;
+    }
   }
 }
 
