@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The one-call library as a C++ user takes it: constant sizes, any contiguous bytes, a
-// digest chosen by name, a file and a stream, Base64 in pieces. docs/LIBRARY.md shows this
+// digest chosen by name, a file and a stream, Base64 in pieces, the checksums object stores
+// report. docs/LIBRARY.md shows this
 // program and its output; a test compares both.
 #include "coders/Base64.h"
 #include "coders/Base64Stream.h"
+#include "coders/Crc.h"
 #include "coders/DigestFunction.h"
 #include "coders/DigestSource.h"
 #include "coders/Hex.h"
@@ -67,4 +69,16 @@ int main() {
   } catch (const EIdCodingError& Error) {
     std::cout << Error.Message() << '\n';
   }
+
+  // The checksums object stores report, as they write them: the Base64 of the big-endian
+  // bytes (x-amz-checksum-crc64nvme, x-goog-hash's crc32c, ...).
+  for (const std::string_view Name : {"CRC32", "crc32c", "CRC64NVME", "sha1", "SHA256"}) {
+    const auto Chosen = CreateDigest(Name);
+    Chosen->Update("abc");
+    std::cout << Chosen->Name() << ' ' << Base64Encode(Chosen->Final()) << '\n';
+  }
+  // The CRC of pieces from theirs, as an upload's parts give the whole object's.
+  const bool Combined =
+      CRC64NVMECombine(CRC64NVMEOf("ab"), CRC64NVMEOf("c"), 1) == CRC64NVMEOf("abc");
+  std::cout << (Combined ? "combined as one\n" : "not combined\n");
 }
