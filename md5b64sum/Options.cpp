@@ -85,7 +85,7 @@ ESumUsageError InvalidArgument(std::string_view Value, std::string_view Option,
   Message += "Valid arguments are:";
   for (const std::string_view Name : Valid)
     Message += "\n  - '" + std::string(Name) + "'";
-  return ESumUsageError(Message);
+  return ESumUsageError{Message};
 }
 
 std::optional<TOptionId> ShortOption(char Letter) noexcept {
