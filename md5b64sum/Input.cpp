@@ -310,7 +310,7 @@ template <class TTake> int TSumReader::ReadPieces(TOsInputFile& File, TTake&& Ta
 }
 
 int TSumReader::CrcOnThreads(TOsInputFile& File, TSumAlgorithm Algorithm, std::uint64_t Size,
-                             std::uint64_t& Crc, bool& Changed) {
+                             std::uint64_t& Crc, bool& Changed) const {
   // Pieces of whole MiB, one a thread, each read where it lies: one pass over the file.
   const std::uint64_t Count = std::min<std::uint64_t>(FPieceThreads, SumMostPieceThreads);
   const std::uint64_t PieceSize = (Size / Count + MiB - 1) / MiB * MiB;

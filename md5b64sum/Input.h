@@ -107,7 +107,7 @@ private:
   /// threads and combined. Returns 0 or the error of a read; Changed when the file turned
   /// out not to hold Size bytes, Crc then not set.
   int CrcOnThreads(TOsInputFile& File, TSumAlgorithm Algorithm, std::uint64_t Size,
-                   std::uint64_t& Crc, bool& Changed);
+                   std::uint64_t& Crc, bool& Changed) const;
   /// SearchOther for a CRC whose candidate PartSizes are whole MiB, from the CRCs of the
   /// file's MiB blocks.
   int SearchCrcBlocks(TOsInputFile& File, TSumAlgorithm Algorithm, const TListedDigest& Listed,
