@@ -5,7 +5,10 @@
 #   64 files of 16 MiB: md5b64sum (its default -j) against md5sum, one process;
 #   10,000 files of 1 KiB: the same;
 #   one 1 GiB file: md5b64sum -j1 --etag=8M against md5b64sum -j1 FILE;
-#   its ETag checked by md5b64sum -c with no part size against printing it with --etag.
+#   its ETag checked by md5b64sum -c with no part size against printing it with --etag;
+#   its CRC-64/NVME (-a crc64nvme) against cat FILE > /dev/null, the copy out of the page
+#   cache that bounds any reader;
+#   the same CRC on two threads (-j2) against one (-j1).
 # Every file is in the page cache. Builds the release program first. MD5B64_SUM_RUNS sets the
 # runs of each command (5 by default); MD5B64_SUM_DIR the folder for the files (a new one in
 # /tmp by default, removed at the end). With MD5B64_TARGETS_OUT set, each target's line is
@@ -57,6 +60,18 @@ PY
 printf '"%s"  one\n' "$etag" > "$dir/etag.list"
 (cd "$dir" && "$sum" -c etag.list > /dev/null) ||
   { echo "md5b64sum -c does not pass Python's ETag" >&2; exit 1; }
+# A CRC of a large file is taken in pieces on the threads and combined: zlib's CRC-32 of the
+# whole file checks that path, and the CRC-64/NVME of two threads must be that of one stream.
+crc32=$(python3 -c 'import sys, zlib
+crc = 0
+with open(sys.argv[1], "rb") as f:
+    while chunk := f.read(1 << 24):
+        crc = zlib.crc32(chunk, crc)
+print("%08x" % crc)' "$dir/one")
+[ "$("$sum" -j2 -a crc32 --hex "$dir/one" | cut -d' ' -f1)" = "$crc32" ] ||
+  { echo "md5b64sum -a crc32 and zlib disagree on the 1 GiB file" >&2; exit 1; }
+[ "$("$sum" -j2 -a crc64nvme "$dir/one")" = "$("$sum" -j1 -a crc64nvme "$dir/one")" ] ||
+  { echo "md5b64sum -a crc64nvme gives another value on two threads than on one" >&2; exit 1; }
 
 echo "## machine: $(nproc) cores usable, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
 echo "## commit: $(git rev-parse --short HEAD 2>/dev/null || echo unknown); load: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -93,6 +108,11 @@ compare "1 GiB, md5b64sum -j1 --etag=8M against md5b64sum -j1" 4.0 \
 # At most 1.5 times the time of printing it: the ratio of the times at least 1/1.5.
 compare "1 GiB ETag, md5b64sum -c with no part size against md5b64sum --etag (time ≤ 1.5x)" \
   0.67 "'$sum' -c etag.list" "'$sum' --etag one"
+compare "1 GiB, md5b64sum -a crc64nvme against cat FILE > /dev/null" 0.8 \
+  "'$sum' -a crc64nvme one" "cat one > /dev/null"
+# Faster on two threads than on one.
+compare "1 GiB, md5b64sum -j2 -a crc64nvme against md5b64sum -j1 -a crc64nvme" 1.0 \
+  "'$sum' -j2 -a crc64nvme one" "'$sum' -j1 -a crc64nvme one"
 rm -f "$json"
 
 echo
