@@ -267,6 +267,17 @@ int OpenNamed(const std::string& Name, TOsInputFile& File, bool& Opened) {
   return Error;
 }
 
+// After a reading in parallel that did not give the digest: Error is its error, or 0 when the
+// file's size changed under it and it is to be read again from its start as one stream.
+// Returns 0 when the file stands rewound; otherwise it is closed and the error returned.
+int RewindToReadAgain(TOsInputFile& File, int Error) {
+  if (Error == 0)
+    Error = OsRewindInputFile(File);
+  if (Error != 0)
+    OsCloseInputFile(File);
+  return Error;
+}
+
 } // namespace
 
 int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened) {
@@ -389,19 +400,14 @@ int TSumReader::DigestOther(TOsInputFile& File, TSumAlgorithm Algorithm, TSumDig
         (!Parts || PlanUpload(FRule, Size).Parts == 0)) {
       std::uint64_t Crc = 0;
       bool Changed = false;
-      int Error = CrcOnThreads(File, Algorithm, Size, Crc, Changed);
+      const int Error = CrcOnThreads(File, Algorithm, Size, Crc, Changed);
       if (Error == 0 && !Changed) {
         OsCloseInputFile(File);
         Digest = TSumDigest{CrcBytes(Algorithm, Crc), 0};
         return 0;
       }
-      // A file whose size changed under the reading is read again as one stream.
-      if (Error == 0)
-        Error = OsRewindInputFile(File);
-      if (Error != 0) {
-        OsCloseInputFile(File);
-        return Error;
-      }
+      if (const int Again = RewindToReadAgain(File, Error); Again != 0)
+        return Again;
     }
   }
   const std::unique_ptr<TDigestFunction> Whole = CreateSumDigest(Algorithm);
@@ -558,19 +564,16 @@ int TSumReader::Digest(const std::string& Name, TSumDigest& Digest, bool& Opened
       if (Plan.Parts > 1) {
         bool Changed = false;
         TDigestBytes Bytes{};
-        int Error =
+        const int Error =
             ETagInLanes(File, Size, std::span(&Plan.PartSize, 1), std::span(&Bytes, 1), Changed);
         if (Error == 0 && !Changed) {
+          OsCloseInputFile(File);
           Digest = TSumDigest{Bytes, Plan.Parts};
           PartSize = Plan.PartSize;
+          return 0;
         }
-        // A file whose size changed under the reading is read again as one stream.
-        if (Error == 0 && Changed)
-          Error = OsRewindInputFile(File);
-        if (Error != 0 || !Changed) {
-          OsCloseInputFile(File);
-          return Error;
-        }
+        if (const int Again = RewindToReadAgain(File, Error); Again != 0)
+          return Again;
         StreamPartSize = Plan.PartSize;
       }
     }
@@ -608,7 +611,7 @@ int TSumReader::SearchETag(const std::string& Name, const TListedDigest& Listed,
         CandidatePartSizes(Size, Listed.Parts, SumMostCandidates, Truncated);
     std::vector<TDigestBytes> Digests(Sizes.size());
     bool Changed = false;
-    int Error = ETagInLanes(File, Size, Sizes, Digests, Changed);
+    const int Error = ETagInLanes(File, Size, Sizes, Digests, Changed);
     if (Error == 0 && !Changed) {
       OsCloseInputFile(File);
       Digest = NoMatch(Listed);
@@ -620,12 +623,8 @@ int TSumReader::SearchETag(const std::string& Name, const TListedDigest& Listed,
         }
       return 0;
     }
-    if (Error == 0)
-      Error = OsRewindInputFile(File);
-    if (Error != 0) {
-      OsCloseInputFile(File);
-      return Error;
-    }
+    if (const int Again = RewindToReadAgain(File, Error); Again != 0)
+      return Again;
   }
   // One part, or a stream: read whole. One part is the same ETag whatever its size.
   std::uint64_t Total = 0;
