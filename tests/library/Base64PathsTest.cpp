@@ -251,8 +251,7 @@ std::string Pattern() {
 }
 
 std::string Md5Hex(std::string_view Text) {
-  const TDigestBytes Digest = MD5Of(Text);
-  return test::ToHex(std::string_view(reinterpret_cast<const char*>(Digest.data()), Digest.size()));
+  return test::ToHex(MD5Of(Text));
 }
 
 TEST_F(Base64PathsTest, EveryPathCodesALongInputAsPythonDoes) {

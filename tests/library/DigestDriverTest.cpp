@@ -38,10 +38,6 @@ namespace {
 using test::InputOf;
 using test::TMdVector;
 
-template <std::size_t N> std::string Hex(const std::array<std::uint8_t, N>& Digest) {
-  return test::ToHex(std::string_view(reinterpret_cast<const char*>(Digest.data()), N));
-}
-
 std::span<const std::uint8_t> AsBytes(std::string_view Text) {
   return {reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()};
 }
@@ -88,7 +84,7 @@ template <class TDigest> struct TObjectForm {
   TDigest Digest;
   std::uint64_t Fed = 0;
   void Update(std::string_view Piece) { UpdateByTurns(Digest, Piece, Fed++); }
-  std::string Finish() { return Hex(Digest.Finish()); }
+  std::string Finish() { return test::ToHex(Digest.Finish()); }
   void Reset() { Digest.Reset(); }
 };
 
@@ -102,10 +98,7 @@ template <const char* Name> struct TFunctionForm {
   TFunctionForm& operator=(const TFunctionForm&) = delete;
   ~TFunctionForm() = default;
   void Update(std::string_view Piece) { UpdateByTurns(*Digest, Piece, Fed++); }
-  std::string Finish() {
-    const std::vector<std::uint8_t> Bytes = Digest->Final();
-    return test::ToHex(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
-  }
+  std::string Finish() { return test::ToHex(Digest->Final()); }
   void Reset() { Digest->Reset(); }
 };
 
@@ -114,7 +107,7 @@ struct TLanesForm {
   static constexpr bool Copyable = true;
   TMD5Lanes Lanes{3};
   void Update(std::string_view Piece) { Lanes.Update(1, Piece); }
-  std::string Finish() { return Hex(Lanes.Finish(1)); }
+  std::string Finish() { return test::ToHex(Lanes.Finish(1)); }
   void Reset() { Lanes.Reset(1); }
 };
 
@@ -234,15 +227,17 @@ template <class TAlgorithmT> void ExpectOneCall() {
   for (const TMdVector& Vector : TAlgorithmT::Vectors) {
     const std::string Input = InputOf(Vector);
     SCOPED_TRACE(testing::Message() << Input.size() << " bytes");
-    EXPECT_EQ(Hex(TAlgorithmT::Of(std::string_view(Input))), Vector.Digest);
-    EXPECT_EQ(Hex(TAlgorithmT::Of(AsBytes(Input))), Vector.Digest);
-    EXPECT_EQ(Hex(TAlgorithmT::Of(Input)), Vector.Digest);
-    EXPECT_EQ(Hex(TAlgorithmT::Of(std::vector<char>(Input.begin(), Input.end()))), Vector.Digest);
-    EXPECT_EQ(Hex(TAlgorithmT::Of(std::as_bytes(std::span(Input)))), Vector.Digest);
-    EXPECT_EQ(Hex(TAlgorithmT::Of(std::span<const char>(Input.data(), Input.size()))),
+    EXPECT_EQ(test::ToHex(TAlgorithmT::Of(std::string_view(Input))), Vector.Digest);
+    EXPECT_EQ(test::ToHex(TAlgorithmT::Of(AsBytes(Input))), Vector.Digest);
+    EXPECT_EQ(test::ToHex(TAlgorithmT::Of(Input)), Vector.Digest);
+    EXPECT_EQ(test::ToHex(TAlgorithmT::Of(std::vector<char>(Input.begin(), Input.end()))),
+              Vector.Digest);
+    EXPECT_EQ(test::ToHex(TAlgorithmT::Of(std::as_bytes(std::span(Input)))), Vector.Digest);
+    EXPECT_EQ(test::ToHex(TAlgorithmT::Of(std::span<const char>(Input.data(), Input.size()))),
               Vector.Digest);
     const std::vector<unsigned char> Unsigned(Input.begin(), Input.end());
-    EXPECT_EQ(Hex(TAlgorithmT::Of(std::span(Unsigned.data(), Unsigned.size()))), Vector.Digest);
+    EXPECT_EQ(test::ToHex(TAlgorithmT::Of(std::span(Unsigned.data(), Unsigned.size()))),
+              Vector.Digest);
   }
 }
 
@@ -340,8 +335,8 @@ TEST_F(Md5DriverTest, ManyOnEveryPath) {
     MD5Many(Texts, FromTexts);
     MD5Many(std::span<const std::span<const std::uint8_t>>(Bytes), FromBytes);
     for (std::size_t I = 0; I < Inputs.size(); ++I) {
-      EXPECT_EQ(Hex(FromTexts[I]), TMd5::Vectors[I].Digest) << Inputs[I].size() << " bytes";
-      EXPECT_EQ(Hex(FromBytes[I]), TMd5::Vectors[I].Digest) << Inputs[I].size() << " bytes";
+      EXPECT_EQ(test::ToHex(FromTexts[I]), TMd5::Vectors[I].Digest) << Inputs[I].size() << " bytes";
+      EXPECT_EQ(test::ToHex(FromBytes[I]), TMd5::Vectors[I].Digest) << Inputs[I].size() << " bytes";
     }
   }
 }

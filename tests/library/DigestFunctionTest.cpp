@@ -22,10 +22,6 @@
 namespace md5b64 {
 namespace {
 
-std::string Hex(const std::vector<std::uint8_t>& Bytes) {
-  return test::ToHex(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
-}
-
 constexpr std::string_view Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
 constexpr std::string_view Md4Abc = "a448017aaf21d8525fc10ae87aa6729d";
 constexpr std::string_view Md2Abc = "da853b0d3f88d99b30283a69e6ded6bb";
@@ -71,7 +67,7 @@ TEST(DigestFunctionTest, EveryNameInAnyCaseWithoutStartUp) {
     EXPECT_EQ(Digest->DigestSize(), Case.AbcDigest.size() / 2);
     Digest->Update(std::string_view("a"));
     Digest->Update(std::string_view("bc"));
-    EXPECT_EQ(Hex(Digest->Final()), Case.AbcDigest);
+    EXPECT_EQ(test::ToHex(Digest->Final()), Case.AbcDigest);
     const std::unique_ptr<TDigestFunction> Found = FindDigest(Case.Name);
     ASSERT_NE(Found, nullptr);
     EXPECT_EQ(Found->Name(), Case.Canonical);
@@ -92,6 +88,7 @@ TEST(DigestFunctionTest, UnknownNamesAreClearErrors) {
                                                "sha1 ",
                                                "x-rsa-sha1",
                                                "x-rsa-sha-256",
+                                               "x-rsa-crc32",
                                                "sha-0",
                                                " md5",
                                                "md5 ",
@@ -133,9 +130,9 @@ TEST(DigestFunctionTest, FinalResetAndClone) {
   EXPECT_EQ(Short, decltype(Short){});
   std::array<std::uint8_t, 17> Room{};
   Digest->Final(Room);
-  EXPECT_EQ(test::ToHex(std::string_view(reinterpret_cast<const char*>(Room.data()), 16)), Md5Abc);
+  EXPECT_EQ(test::ToHex(std::span(Room).first(16)), Md5Abc);
   EXPECT_EQ(Room[16], 0);
-  EXPECT_EQ(Hex(Digest->Final()), "d41d8cd98f00b204e9800998ecf8427e"); // the empty message
+  EXPECT_EQ(test::ToHex(Digest->Final()), "d41d8cd98f00b204e9800998ecf8427e"); // the empty message
 
   Digest->Update(std::string_view("xyz"));
   Digest->Reset();
@@ -144,8 +141,8 @@ TEST(DigestFunctionTest, FinalResetAndClone) {
   Digest->Update(std::string_view("bc"));
   Clone->Update(std::string_view("b"));
   Clone->Update(std::string_view("c"));
-  EXPECT_EQ(Hex(Digest->Final()), Md5Abc);
-  EXPECT_EQ(Hex(Clone->Final()), Md5Abc);
+  EXPECT_EQ(test::ToHex(Digest->Final()), Md5Abc);
+  EXPECT_EQ(test::ToHex(Clone->Final()), Md5Abc);
 }
 
 // The buffer check follows the digest's own size: eight bytes for CRC-64/NVME.
@@ -157,10 +154,9 @@ TEST(DigestFunctionTest, FinalOfACrcFillsItsOwnSize) {
   std::array<std::uint8_t, 9> Room{};
   Room[8] = 0x5A;
   Digest->Final(Room);
-  EXPECT_EQ(test::ToHex(std::string_view(reinterpret_cast<const char*>(Room.data()), 8)),
-            Crc64NvmeAbc);
+  EXPECT_EQ(test::ToHex(std::span(Room).first(8)), Crc64NvmeAbc);
   EXPECT_EQ(Room[8], 0x5A);
-  EXPECT_EQ(Hex(Digest->Final()), "0000000000000000"); // the empty message
+  EXPECT_EQ(test::ToHex(Digest->Final()), "0000000000000000"); // the empty message
 }
 
 } // namespace

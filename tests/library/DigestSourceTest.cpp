@@ -25,10 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Hex(const TDigestBytes& Digest) {
-  return test::ToHex(std::string_view(reinterpret_cast<const char*>(Digest.data()), Digest.size()));
-}
-
 class DigestSourceTest : public testing::Test {
 protected:
   void SetUp() override {
@@ -75,20 +71,18 @@ TEST_F(DigestSourceTest, FilesOfKnownDigests) {
     SCOPED_TRACE(testing::Message() << Case.Size << " bytes");
     const std::string Bytes = test::PatternBytes(Case.Size);
     const fs::path Path = Write(std::string("f").append(std::to_string(Case.Size)), Bytes);
-    EXPECT_EQ(Hex(MD5OfFile(Path)), Case.Md5);
+    EXPECT_EQ(test::ToHex(MD5OfFile(Path)), Case.Md5);
     std::ifstream Stream(Path, std::ios::binary);
-    EXPECT_EQ(Hex(MD5OfStream(Stream)), Case.Md5);
+    EXPECT_EQ(test::ToHex(MD5OfStream(Stream)), Case.Md5);
     if (Case.Md4 != nullptr) {
-      EXPECT_EQ(Hex(MD4OfFile(Path)), Case.Md4);
+      EXPECT_EQ(test::ToHex(MD4OfFile(Path)), Case.Md4);
     }
     // MD2 has no independent tool here: the file's digest is that of its bytes in memory.
     EXPECT_EQ(MD2OfFile(Path), MD2Of(Bytes));
     // A digest chosen by name reads the file as well.
     const auto ByName = CreateDigest("md5");
     const std::vector<std::uint8_t> Final = UpdateFromFile(*ByName, Path).Final();
-    EXPECT_EQ(
-        test::ToHex(std::string_view(reinterpret_cast<const char*>(Final.data()), Final.size())),
-        Case.Md5);
+    EXPECT_EQ(test::ToHex(Final), Case.Md5);
   }
 }
 
@@ -111,22 +105,19 @@ constexpr TOtherFileCase OtherFileCases[] = {
 };
 
 TEST_F(DigestSourceTest, EveryDigestReadsFilesAndStreams) {
-  const auto HexOf = [](const auto& Bytes) {
-    return test::ToHex(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
-  };
   for (const TOtherFileCase& Case : OtherFileCases) {
     SCOPED_TRACE(testing::Message() << Case.Size << " bytes");
     const fs::path Path =
         Write(std::string("o").append(std::to_string(Case.Size)), test::PatternBytes(Case.Size));
-    EXPECT_EQ(HexOf(DigestOfFile<TSHA256Digest>(Path)), Case.Sha256);
-    EXPECT_EQ(HexOf(DigestOfFile<TCRC64NVMEDigest>(Path)), Case.Crc64Nvme);
+    EXPECT_EQ(test::ToHex(DigestOfFile<TSHA256Digest>(Path)), Case.Sha256);
+    EXPECT_EQ(test::ToHex(DigestOfFile<TCRC64NVMEDigest>(Path)), Case.Crc64Nvme);
     std::ifstream Stream(Path, std::ios::binary);
-    EXPECT_EQ(HexOf(DigestOfStream<TCRC32CDigest>(Stream)), Case.Crc32C);
+    EXPECT_EQ(test::ToHex(DigestOfStream<TCRC32CDigest>(Stream)), Case.Crc32C);
     for (const auto& [Name, Expected] :
          {std::pair{"sha256", Case.Sha256}, std::pair{"CRC64NVME", Case.Crc64Nvme},
           std::pair{"crc32c", Case.Crc32C}}) {
       const auto ByName = CreateDigest(Name);
-      EXPECT_EQ(HexOf(UpdateFromFile(*ByName, Path).Final()), Expected) << Name;
+      EXPECT_EQ(test::ToHex(UpdateFromFile(*ByName, Path).Final()), Expected) << Name;
     }
   }
 }
@@ -137,15 +128,15 @@ TEST_F(DigestSourceTest, StreamsFromTheirPosition) {
     const std::string Input = test::InputOf(Vector);
     std::istringstream Stream(std::string("prefix").append(Input));
     Stream.seekg(6);
-    EXPECT_EQ(Hex(MD5OfStream(Stream)), Vector.Digest) << Input.size() << " bytes";
+    EXPECT_EQ(test::ToHex(MD5OfStream(Stream)), Vector.Digest) << Input.size() << " bytes";
   }
   for (const test::TMdVector& Vector : test::Md4Vectors) {
     std::istringstream Stream(test::InputOf(Vector));
-    EXPECT_EQ(Hex(MD4OfStream(Stream)), Vector.Digest);
+    EXPECT_EQ(test::ToHex(MD4OfStream(Stream)), Vector.Digest);
   }
   for (const test::TMdVector& Vector : test::Md2Vectors) {
     std::istringstream Stream(test::InputOf(Vector));
-    EXPECT_EQ(Hex(MD2OfStream(Stream)), Vector.Digest);
+    EXPECT_EQ(test::ToHex(MD2OfStream(Stream)), Vector.Digest);
   }
 }
 

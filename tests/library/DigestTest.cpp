@@ -22,10 +22,6 @@
 namespace md5b64 {
 namespace {
 
-std::string Hex(const TDigestBytes& Digest) {
-  return test::ToHex(std::string_view(reinterpret_cast<const char*>(Digest.data()), Digest.size()));
-}
-
 std::span<const std::uint8_t> AsBytes(std::string_view Text) {
   return {reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()};
 }
@@ -86,14 +82,14 @@ TYPED_TEST(DigestTest, PiecesOfRandomSizesAgreeWithOneCallAndTheCoder) {
     for (char& C : Input)
       C = static_cast<char>(Random());
     const std::string Expected = CoderDigest<typename TypeParam::TCoder>(Input);
-    ASSERT_EQ(Hex(TypeParam::Of(std::string_view(Input))), Expected) << Length << " bytes";
+    ASSERT_EQ(test::ToHex(TypeParam::Of(std::string_view(Input))), Expected) << Length << " bytes";
     typename TypeParam::TDigest Digest;
     for (std::size_t At = 0; At < Length;) {
       const std::size_t Piece = std::min<std::size_t>(Random() % 150, Length - At);
       Digest.Update(AsBytes(std::string_view(Input).substr(At, Piece)));
       At += Piece;
     }
-    ASSERT_EQ(Hex(Digest.Finish()), Expected) << Length << " bytes in random pieces";
+    ASSERT_EQ(test::ToHex(Digest.Finish()), Expected) << Length << " bytes in random pieces";
     ASSERT_EQ(Digest.Length(), Length);
   }
 }
@@ -102,11 +98,11 @@ TYPED_TEST(DigestTest, FinishLeavesTheObjectAsItWas) {
   const std::string Whole = test::PatternBytes(300);
   typename TypeParam::TDigest Digest;
   Digest.Update(std::string_view(Whole).substr(0, 100));
-  const std::string First = Hex(Digest.Finish());
-  EXPECT_EQ(Hex(Digest.Finish()), First);
-  EXPECT_EQ(First, Hex(TypeParam::Of(std::string_view(Whole).substr(0, 100))));
+  const std::string First = test::ToHex(Digest.Finish());
+  EXPECT_EQ(test::ToHex(Digest.Finish()), First);
+  EXPECT_EQ(First, test::ToHex(TypeParam::Of(std::string_view(Whole).substr(0, 100))));
   Digest.Update(std::string_view(Whole).substr(100));
-  EXPECT_EQ(Hex(Digest.Finish()), Hex(TypeParam::Of(std::string_view(Whole))));
+  EXPECT_EQ(test::ToHex(Digest.Finish()), test::ToHex(TypeParam::Of(std::string_view(Whole))));
   EXPECT_EQ(Digest.Length(), 300U);
 }
 
@@ -118,11 +114,11 @@ TYPED_TEST(DigestTest, CopiesGoOnSeparatelyFromACommonPrefix) {
   typename TypeParam::TDigest Right = Common;
   Left.Update(std::string_view("left"));
   Right.Update(std::string_view("the right-hand continuation, longer than one block of 64 bytes"));
-  EXPECT_EQ(Hex(Left.Finish()), CoderDigest<typename TypeParam::TCoder>(Prefix + "left"));
-  EXPECT_EQ(Hex(Right.Finish()),
+  EXPECT_EQ(test::ToHex(Left.Finish()), CoderDigest<typename TypeParam::TCoder>(Prefix + "left"));
+  EXPECT_EQ(test::ToHex(Right.Finish()),
             CoderDigest<typename TypeParam::TCoder>(
                 Prefix + "the right-hand continuation, longer than one block of 64 bytes"));
-  EXPECT_EQ(Hex(Common.Finish()), CoderDigest<typename TypeParam::TCoder>(Prefix));
+  EXPECT_EQ(test::ToHex(Common.Finish()), CoderDigest<typename TypeParam::TCoder>(Prefix));
 }
 
 TYPED_TEST(DigestTest, ResetStartsANewMessage) {
@@ -130,14 +126,14 @@ TYPED_TEST(DigestTest, ResetStartsANewMessage) {
   Digest.Update(std::string_view("some earlier message, long enough to fill a block or two"));
   Digest.Reset();
   EXPECT_EQ(Digest.Length(), 0U);
-  EXPECT_EQ(Hex(Digest.Finish()), Hex(TypeParam::Of(std::string_view())));
+  EXPECT_EQ(test::ToHex(Digest.Finish()), test::ToHex(TypeParam::Of(std::string_view())));
   Digest.Update(std::string_view("abc"));
-  EXPECT_EQ(Hex(Digest.Finish()), Hex(TypeParam::Of(std::string_view("abc"))));
+  EXPECT_EQ(test::ToHex(Digest.Finish()), test::ToHex(TypeParam::Of(std::string_view("abc"))));
   // Empty pieces, also with no storage behind them, change nothing.
   Digest.Update(std::string_view());
   Digest.Update(std::span<const std::uint8_t>());
   EXPECT_EQ(Digest.Length(), 3U);
-  EXPECT_EQ(Hex(Digest.Finish()), Hex(TypeParam::Of(std::string_view("abc"))));
+  EXPECT_EQ(test::ToHex(Digest.Finish()), test::ToHex(TypeParam::Of(std::string_view("abc"))));
 }
 
 #ifdef MD5B64_TEST_WITH_OPENSSL
@@ -156,7 +152,7 @@ std::string OpenSSLDigest(const char* Name, std::string_view Input) {
   EVP_MD_free(Md);
   if (Ok != 1)
     return "failed";
-  return test::ToHex(std::string_view(reinterpret_cast<const char*>(Out), Size));
+  return test::ToHex(std::span<const std::uint8_t>(Out, Size));
 }
 
 template <class T> class OpenSSLDigestTest : public testing::Test {};
@@ -171,12 +167,12 @@ TYPED_TEST(OpenSSLDigestTest, OneCallAndPiecesAgree) {
     for (char& C : Input)
       C = static_cast<char>(Random());
     const std::string Expected = OpenSSLDigest(TypeParam::OpenSSLName, Input);
-    EXPECT_EQ(Hex(TypeParam::Of(AsBytes(Input))), Expected) << Length << " bytes";
+    EXPECT_EQ(test::ToHex(TypeParam::Of(AsBytes(Input))), Expected) << Length << " bytes";
     typename TypeParam::TDigest Digest;
     const std::size_t Half = Length / 3;
     Digest.Update(std::string_view(Input).substr(0, Half));
     Digest.Update(std::string_view(Input).substr(Half));
-    EXPECT_EQ(Hex(Digest.Finish()), Expected) << Length << " bytes in two pieces";
+    EXPECT_EQ(test::ToHex(Digest.Finish()), Expected) << Length << " bytes in two pieces";
   }
 }
 #endif
@@ -191,12 +187,12 @@ static_assert(std::is_trivially_copyable_v<TMD2Digest> && sizeof(TMD2Digest) <= 
 TEST(DigestTest, NeedsNoStartUp) {
   const test::TSavedModuleState NoModules;
   ASSERT_EQ(CoderRegistry, nullptr);
-  EXPECT_EQ(Hex(MD5Of(std::string_view("abc"))), "900150983cd24fb0d6963f7d28e17f72");
-  EXPECT_EQ(Hex(MD4Of(std::string_view("abc"))), "a448017aaf21d8525fc10ae87aa6729d");
-  EXPECT_EQ(Hex(MD2Of(std::string_view("abc"))), "da853b0d3f88d99b30283a69e6ded6bb");
+  EXPECT_EQ(test::ToHex(MD5Of(std::string_view("abc"))), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(test::ToHex(MD4Of(std::string_view("abc"))), "a448017aaf21d8525fc10ae87aa6729d");
+  EXPECT_EQ(test::ToHex(MD2Of(std::string_view("abc"))), "da853b0d3f88d99b30283a69e6ded6bb");
   TMD5Digest Digest;
   Digest.Update(std::string_view("abc"));
-  EXPECT_EQ(Hex(Digest.Finish()), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(test::ToHex(Digest.Finish()), "900150983cd24fb0d6963f7d28e17f72");
 }
 
 } // namespace

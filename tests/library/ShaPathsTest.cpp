@@ -25,10 +25,6 @@ namespace {
 using internal::TKernelFamily;
 using internal::TKernelPath;
 
-template <std::size_t N> std::string Hex(const std::array<std::uint8_t, N>& Digest) {
-  return test::ToHex(std::string_view(reinterpret_cast<const char*>(Digest.data()), N));
-}
-
 std::vector<std::uint8_t> RandomBytes(std::mt19937& Random, std::size_t Size) {
   std::vector<std::uint8_t> Bytes(Size);
   for (std::uint8_t& Byte : Bytes)
@@ -47,9 +43,9 @@ TEST_F(ShaPathsTest, TheVectorsOnEveryPath) {
     SCOPED_TRACE(test::KernelPathName(Path));
     ASSERT_TRUE(internal::SetKernelPath(TKernelFamily::Sha, Path));
     for (const test::TMdVector& Vector : test::Sha1Vectors)
-      EXPECT_EQ(Hex(SHA1Of(test::InputOf(Vector))), Vector.Digest);
+      EXPECT_EQ(test::ToHex(SHA1Of(test::InputOf(Vector))), Vector.Digest);
     for (const test::TMdVector& Vector : test::Sha256Vectors)
-      EXPECT_EQ(Hex(SHA256Of(test::InputOf(Vector))), Vector.Digest);
+      EXPECT_EQ(test::ToHex(SHA256Of(test::InputOf(Vector))), Vector.Digest);
   }
 }
 

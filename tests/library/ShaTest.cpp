@@ -22,10 +22,6 @@ namespace {
 using test::InputOf;
 using test::TMdVector;
 
-template <std::size_t N> std::string Hex(const std::array<std::uint8_t, N>& Digest) {
-  return test::ToHex(std::string_view(reinterpret_cast<const char*>(Digest.data()), N));
-}
-
 template <class TDigestT, const auto& VectorTable> struct TSha {
   using TDigest = TDigestT;
   static constexpr const auto& Vectors = VectorTable;
@@ -55,10 +51,10 @@ TYPED_TEST(ShaTest, FinishMidwayLeavesTheMessageGoingOn) {
     Digest.Update(Head);
     (void)Digest.Finish();
     Digest.Update(std::string_view(Input).substr(Head.size()));
-    EXPECT_EQ(Hex(Digest.Finish()), Vector.Digest);
-    EXPECT_EQ(Hex(Digest.Finish()), Vector.Digest) << "finished twice";
+    EXPECT_EQ(test::ToHex(Digest.Finish()), Vector.Digest);
+    EXPECT_EQ(test::ToHex(Digest.Finish()), Vector.Digest) << "finished twice";
     Digest.Update(Earlier);
-    EXPECT_NE(Hex(Digest.Finish()), Vector.Digest) << "more bytes after a Finish count";
+    EXPECT_NE(test::ToHex(Digest.Finish()), Vector.Digest) << "more bytes after a Finish count";
   }
 }
 

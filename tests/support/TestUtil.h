@@ -5,6 +5,8 @@
 
 #include "platform/SysUtils.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,11 @@ inline std::string ToHex(std::string_view Bytes) {
     Hex.push_back(Digits[B & 15]);
   }
   return Hex;
+}
+
+/// Lower-case hexadecimal form of a digest's or any other byte array's bytes.
+inline std::string ToHex(std::span<const std::uint8_t> Bytes) {
+  return ToHex(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
 }
 
 /// Bytes of a hexadecimal text (either case).
