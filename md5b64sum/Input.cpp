@@ -450,8 +450,7 @@ int TSumReader::DigestOther(TOsInputFile& File, TSumAlgorithm Algorithm, TSumDig
 }
 
 int TSumReader::SearchCrcBlocks(TOsInputFile& File, TSumAlgorithm Algorithm,
-                                const TListedDigest& Listed,
-                                std::span<const std::uint64_t> PartSizes, TSumDigest& Digest,
+                                const TListedDigest& Listed, TSumDigest& Digest,
                                 std::uint64_t& PartSize) {
   std::vector<std::uint64_t> Blocks;
   std::uint64_t Fill = 0;
@@ -473,6 +472,10 @@ int TSumReader::SearchCrcBlocks(TOsInputFile& File, TSumAlgorithm Algorithm,
   OsCloseInputFile(File);
   if (Error != 0)
     return Error;
+  // The candidates come from the bytes read, so that a stream is searched as a file is.
+  bool Truncated = false;
+  const std::vector<std::uint64_t> PartSizes =
+      CandidatePartSizes(Total, Listed.Parts, SumMostCandidates, Truncated);
   Digest = NoMatch(Listed);
   const std::unique_ptr<TDigestFunction> Outer = CreateSumDigest(Algorithm);
   for (const std::uint64_t Candidate : PartSizes) {
@@ -500,6 +503,10 @@ int TSumReader::SearchCrcBlocks(TOsInputFile& File, TSumAlgorithm Algorithm,
 int TSumReader::SearchOther(TOsInputFile& File, TSumAlgorithm Algorithm,
                             const TListedDigest& Listed, TSumDigest& Digest,
                             std::uint64_t& PartSize) {
+  // A CRC's parts, all of whole MiB, are made of the CRCs of the MiB blocks read, each
+  // computed once and combined for every candidate, from a file or a stream alike.
+  if (IsCrc(Algorithm) && Listed.Parts > 1)
+    return SearchCrcBlocks(File, Algorithm, Listed, Digest, PartSize);
   const std::unique_ptr<TDigestFunction> Function = CreateSumDigest(Algorithm);
   bool Regular = false;
   std::uint64_t Size = 0;
@@ -514,11 +521,6 @@ int TSumReader::SearchOther(TOsInputFile& File, TSumAlgorithm Algorithm,
     // A stream, taken as the AWS CLI uploads it.
     Sizes.push_back(PlanUpload(TETagRule{}, 0).PartSize);
   }
-  // A CRC's parts of whole MiB are made of the CRCs of the file's MiB blocks, each computed
-  // once and combined for every candidate.
-  if (IsCrc(Algorithm) && Regular && Listed.Parts > 1 &&
-      std::ranges::all_of(Sizes, [](std::uint64_t Candidate) { return Candidate % MiB == 0; }))
-    return SearchCrcBlocks(File, Algorithm, Listed, Sizes, Digest, PartSize);
   std::vector<TCompositeDigest> Candidates;
   Candidates.reserve(Sizes.size());
   for (const std::uint64_t Candidate : Sizes)

@@ -108,11 +108,11 @@ private:
   /// out not to hold Size bytes, Crc then not set.
   int CrcOnThreads(TOsInputFile& File, TSumAlgorithm Algorithm, std::uint64_t Size,
                    std::uint64_t& Crc, bool& Changed) const;
-  /// SearchOther for a CRC whose candidate PartSizes are whole MiB, from the CRCs of the
-  /// file's MiB blocks.
+  /// SearchOther for a CRC composite of more than one part: every candidate part size
+  /// (CandidatePartSizes, all whole MiB) for the bytes of File, a file or a stream, from the
+  /// CRCs of its MiB blocks.
   int SearchCrcBlocks(TOsInputFile& File, TSumAlgorithm Algorithm, const TListedDigest& Listed,
-                      std::span<const std::uint64_t> PartSizes, TSumDigest& Digest,
-                      std::uint64_t& PartSize);
+                      TSumDigest& Digest, std::uint64_t& PartSize);
   /// Feeds each piece of File, to its end, to Take. Returns 0 or the error of a read.
   template <class TTake> int ReadPieces(TOsInputFile& File, TTake&& Take);
 

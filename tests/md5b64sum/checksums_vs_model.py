@@ -8,7 +8,8 @@ The plain checksums in Base64 and hex, untagged and tagged; S3's composite check
 checksum of the parts' checksums, "-N") under --etag=SIZE, of files and of standard input;
 the full-object CRCs, the same for any part size; and -c with no part size given: the
 model's composites of every part size an uploader may have used pass, and one of another
-size, another count, another file or one changed byte fails. Lines whose digest has another
+size, another count, another file or one changed byte fails; read from standard input, a
+CRC's composite of any such part size passes, another's of the AWS CLI's 8 MiB parts. Lines whose digest has another
 algorithm's length are improperly formatted.
   checksums_vs_model.py --program build/test/md5b64sum
 """
@@ -159,6 +160,19 @@ def main():
                 got = run(options.program, args)
                 expect("%s of %s" % (args, algorithm), (got.returncode, got.stdout.decode()),
                        (0, "big: OK\n" * len(good)))
+            # Standard input named in a list: a CRC's composite is searched over every part size,
+            # as a file's is; another composite is taken in the AWS CLI's 8 MiB parts. Standard
+            # input is read once, so each value is checked in a run of its own.
+            streamed = ((8 * MIB, True), (5 * MIB, algorithm.startswith("crc")))
+            for part, passes in streamed if algorithm in COMPOSITE else ():
+                raw, parts = composite(algorithm, big, part)
+                with open("streamed", "w") as out:
+                    out.write("%s  -\n" % text(raw, False, parts))
+                with open("big", "rb") as stdin:
+                    got = run(options.program, ["-a", algorithm, "-c", "streamed"], stdin)
+                expect("-a %s -c of standard input in parts of %d" % (algorithm, part),
+                       (got.returncode, got.stdout.decode()),
+                       (0, "-: OK\n") if passes else (1, "-: FAILED\n"))
         # A large file's CRC, on one thread and in pieces on several (combined), full-object
         # under --etag too.
         large = rng.randbytes(40 * MIB + 777)
