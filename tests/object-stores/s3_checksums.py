@@ -22,6 +22,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import checksum_models as models  # noqa: E402 (found through the path above)
 import uploader_rules as rules  # noqa: E402
+from aws_env import aws_env  # noqa: E402
 from s3_capture import Capture  # noqa: E402
 
 MiB = rules.MiB
@@ -38,17 +39,7 @@ files_dir = os.path.dirname(files[0])
 names = [os.path.basename(f) for f in files]
 sizes = {n: os.path.getsize(f) for n, f in zip(names, files)}
 
-env = dict(os.environ)
-env.pop("AWS_CA_BUNDLE", None)
-env.update(
-    AWS_ACCESS_KEY_ID="md5b64",
-    AWS_SECRET_ACCESS_KEY="md5b64-secret",
-    AWS_DEFAULT_REGION="us-east-1",
-    AWS_CONFIG_FILE=os.devnull,
-    AWS_SHARED_CREDENTIALS_FILE=os.devnull,
-    AWS_EC2_METADATA_DISABLED="true",
-    AWS_PAGER="",
-)
+env = aws_env()
 
 
 def aws(port, *args):

@@ -12,6 +12,7 @@ import subprocess
 import sys
 
 import uploader_rules as rules
+from aws_env import aws_env
 
 MiB = rules.MiB
 BUCKET = "md5b64-etags"
@@ -24,17 +25,8 @@ files_dir = os.path.dirname(os.path.abspath(files[0]))  # holds FILE... only
 names = [os.path.basename(f) for f in files]
 endpoint = "http://127.0.0.1:%s" % port
 
-env = dict(os.environ)
-# Plain HTTP to loopback: a CA bundle from the environment only stops rclone.
-env.pop("AWS_CA_BUNDLE", None)
+env = aws_env(os.path.join(work, "aws-config"), os.path.join(work, "aws-credentials"))
 env.update(
-    AWS_ACCESS_KEY_ID="md5b64",
-    AWS_SECRET_ACCESS_KEY="md5b64-secret",
-    AWS_DEFAULT_REGION="us-east-1",
-    AWS_CONFIG_FILE=os.path.join(work, "aws-config"),
-    AWS_SHARED_CREDENTIALS_FILE=os.path.join(work, "aws-credentials"),
-    AWS_EC2_METADATA_DISABLED="true",
-    AWS_PAGER="",
     RCLONE_CONFIG=os.path.join(work, "rclone.conf"),
     RCLONE_CONFIG_FAUX_TYPE="s3",
     RCLONE_CONFIG_FAUX_PROVIDER="Other",
