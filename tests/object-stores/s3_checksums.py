@@ -180,20 +180,11 @@ def printed(options, paths, cwd):
     for line in r.stdout.splitlines():
         value, _, name = line.partition("  ")
         got[os.path.basename(name)] = value
+    # A name with no line is a fault, not a value left uncompared.
+    for p in paths:
+        got.setdefault(os.path.basename(p), "error: no line printed")
     return got
 
-
-def knows(algorithm):
-    """Whether md5b64sum takes -a ALGORITHM (it reads empty standard input here)."""
-    return subprocess.run([program, "-a", algorithm, "-"], input=b"", capture_output=True,
-                          timeout=RUN_SECONDS).returncode == 0
-
-
-# Skipped only where the program has no -a at all; with it, every algorithm is required.
-has_algorithm = knows("md5")
-known = {a: has_algorithm and knows(a) for a in ALGORITHMS}
-failures += ["md5b64sum takes -a but not -a %s" % a for a in ALGORITHMS
-             if has_algorithm and not known[a]]
 
 # One row per value: algorithm, what, file, how the expected value was had, expected,
 # the Python model's, md5b64sum's.
@@ -225,7 +216,7 @@ for algorithm in ALGORITHMS:
     how_whole = "CLI sent" if by_cli else "Python model"
 
     def run(options, paths):
-        return printed(["-a", algorithm] + options, paths, files_dir) if known[algorithm] else {}
+        return printed(["-a", algorithm] + options, paths, files_dir)
 
     whole = {n: sent_whole.get((algorithm, n)) if by_cli else model[f][algorithm]
              for f, n in zip(files, names)}
@@ -319,13 +310,12 @@ def check_list(algorithm, title, lines, options):
 
 
 for algorithm in ALGORITHMS:
-    if known[algorithm]:
-        values = [(r[2], r[4]) for r in rows if r[0] == algorithm and r[7] == "ok"
-                  and (r[1] == "whole" or r[1].startswith("composite"))]
-        tagged = [("%s (%s) = %s\n" % (algorithm, n, v), n) for n, v in values]
-        check_list(algorithm, "tagged", tagged, [])
-        untagged = [("%s  %s\n" % (v, n), n) for n, v in values]
-        check_list(algorithm, "untagged", untagged, ["-a", algorithm.lower()])
+    values = [(r[2], r[4]) for r in rows if r[0] == algorithm and r[7] == "ok"
+              and (r[1] == "whole" or r[1].startswith("composite"))]
+    tagged = [("%s (%s) = %s\n" % (algorithm, n, v), n) for n, v in values]
+    check_list(algorithm, "tagged", tagged, [])
+    untagged = [("%s  %s\n" % (v, n), n) for n, v in values]
+    check_list(algorithm, "untagged", untagged, ["-a", algorithm.lower()])
 
 header = ("algorithm", "value", "file", "expected from", "expected", "python", "md5b64sum", "check")
 widths = [min(max(len(str(r[i])) for r in rows + [header]), 46) for i in range(len(header))]
@@ -347,12 +337,8 @@ for algorithm in ALGORITHMS:
     if not mine:
         print("%s: nothing compared" % algorithm)
         continue
-    print("%s: %d of %d values agree (%s)%s" % (
-        algorithm, agreed, len(mine), ", ".join("%d %s" % (n, w) for w, n in ways.items()),
-        "" if known[algorithm] else "; md5b64sum not compared"))
-if not has_algorithm:
-    print("SKIPPED: md5b64sum has no -a: the CLI's values were checked against the Python "
-          "models only, and -c was not run")
+    print("%s: %d of %d values agree (%s)" % (
+        algorithm, agreed, len(mine), ", ".join("%d %s" % (n, w) for w, n in ways.items())))
 if failures:
     print("\n%d faults:" % len(failures), file=sys.stderr)
     for f in failures:
